@@ -1,0 +1,88 @@
+#include "engine/app/App.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Time.h"
+
+namespace vex {
+
+App& App::Get() {
+    static App app;
+    return app;
+}
+
+namespace {
+// The loaded scenes, active first; no allocation.
+template <class F>
+void EachScene(F&& f) {
+    Scene* active = SceneManager::GetActiveScene();
+    f(*active);
+    if (Scene* p = SceneManager::PersistentIfAny()) f(*p);
+}
+}  // namespace
+
+void App::Frame(float realDelta, bool draw) {
+    Time::BeginFrame(realDelta);
+    for (auto& h : input_) h();
+
+    EachScene([](Scene& s) { s.RunStarts(); });
+    fixedAccumulator_ += Time::deltaTime();
+    const double step = Time::fixedDeltaTime();
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-7 >= step && steps < maxFixedStepsPerFrame) {
+        Time::BeginFixedStep();
+        EachScene([](Scene& s) { s.RunFixedUpdate(); });
+        Time::EndFixedStep();
+        for (auto& h : afterFixed_) h();
+        Routines::AfterFixedStep();
+        fixedAccumulator_ -= step;
+        ++steps;
+    }
+    if (steps == maxFixedStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = step;  // a stall drops time
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+    EachScene([](Scene& s) { s.RunStarts(); });
+    EachScene([](Scene& s) { s.RunUpdate(); });
+    Routines::AfterUpdate();
+    Invoker::Run();
+
+    for (auto& h : tween_) h(Time::deltaTime(), Time::unscaledDeltaTime());
+
+    EachScene([](Scene& s) { s.RunLateUpdate(); });
+    if (draw)
+        for (auto& h : draw_) h();
+
+    EachScene([](Scene& s) { s.FlushDestroys(); });
+    for (auto& h : endOfFrame_) h();
+    SceneManager::ProcessPendingLoad();
+}
+
+void App::Pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    EachScene([paused](Scene& s) { s.BroadcastPause(paused); });
+}
+
+void App::Quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    EachScene([](Scene& s) { s.BroadcastQuit(); });
+    for (auto& h : quit_) h();
+    stopRequested_ = true;
+}
+
+void App::Reset() {
+    input_.clear();
+    afterFixed_.clear();
+    tween_.clear();
+    draw_.clear();
+    endOfFrame_.clear();
+    quit_.clear();
+    fixedAccumulator_ = 0;
+    paused_ = false;
+    stopRequested_ = false;
+    quitting_ = false;
+}
+
+}  // namespace vex

@@ -1,0 +1,1 @@
+namespace vexgame { int placeholder = 0; }
