@@ -1,0 +1,275 @@
+#include "engine/app/Cli.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/App.h"
+#include "engine/app/Engine.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/app/Script.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/DataDir.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/Resources.h"
+#include "engine/time/Time.h"
+
+namespace vex {
+namespace {
+
+constexpr const char* kUsage =
+    "Vexmoor: guard the castle against endless waves.\n"
+    "\n"
+    "usage:\n"
+    "  vexmoor [--window WxH] [--data-dir DIR]          play in a window\n"
+    "  vexmoor run --headless [--seconds S] [--script FILE] [--data-dir DIR] [--seed N]\n"
+    "              [--fps N] [--screen WxH] [--autoplay]\n"
+    "  vexmoor prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY [--data-dir DIR]\n"
+    "  vexmoor --help | --version\n";
+
+int BadInput(const std::string& message) {
+    std::fprintf(stderr, "vexmoor: %s\n", message.c_str());
+    return kExitBadInput;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    std::string a = s.substr(0, x), b = s.substr(x + 1);
+    auto r1 = std::from_chars(a.data(), a.data() + a.size(), w);
+    auto r2 = std::from_chars(b.data(), b.data() + b.size(), h);
+    return r1.ec == std::errc() && r1.ptr == a.data() + a.size() && r2.ec == std::errc() &&
+           r2.ptr == b.data() + b.size() && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+struct Options {
+    std::string command;  // "", "run", "prefs"
+    std::vector<std::string> positional;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> script;
+    float seconds = -1;
+    int fps = 60;
+    int width = 1080, height = 1920;
+    bool sizeGiven = false;
+    bool headless = false;
+    bool autoplay = false;
+    std::optional<uint64_t> seed;
+};
+
+// Fills options from argv; returns an error message or nothing.
+std::optional<std::string> Parse(int argc, char** argv, Options& o) {
+    int i = 1;
+    if (i < argc && (std::string(argv[i]) == "run" || std::string(argv[i]) == "prefs")) o.command = argv[i++];
+    auto need = [&](const std::string& flag) -> std::optional<std::string> {
+        if (i + 1 >= argc) return std::nullopt;
+        (void)flag;
+        return std::string(argv[++i]);
+    };
+    for (; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--data-dir") {
+            auto v = need(a);
+            if (!v || v->empty()) return "--data-dir needs a folder";
+            o.dataDir = *v;
+        } else if (o.command == "prefs") {
+            if (a.rfind("--", 0) == 0) return "unknown option '" + a + "' for prefs";
+            o.positional.push_back(a);
+        } else if (o.command == "run" && a == "--headless") {
+            o.headless = true;
+        } else if (o.command == "run" && a == "--autoplay") {
+            o.autoplay = true;
+        } else if (o.command == "run" && a == "--seconds") {
+            auto v = need(a);
+            if (!v || !ParseNumber(*v, o.seconds) || o.seconds < 0) return "--seconds needs a number of seconds";
+        } else if (o.command == "run" && a == "--script") {
+            auto v = need(a);
+            if (!v) return "--script needs a file";
+            o.script = *v;
+        } else if (o.command == "run" && a == "--seed") {
+            auto v = need(a);
+            uint64_t s = 0;
+            if (!v || !ParseNumber(*v, s)) return "--seed needs a whole number";
+            o.seed = s;
+        } else if (o.command == "run" && a == "--fps") {
+            auto v = need(a);
+            if (!v || !ParseNumber(*v, o.fps) || o.fps < 1 || o.fps > 1000) return "--fps needs a whole number from 1 to 1000";
+        } else if ((o.command == "run" && a == "--screen") || (o.command.empty() && a == "--window")) {
+            auto v = need(a);
+            if (!v || !ParseSize(*v, o.width, o.height)) return a + " needs a size like 540x960";
+            o.sizeGiven = true;
+        } else {
+            return "unknown option '" + a + "' (see vexmoor --help)";
+        }
+    }
+    if (o.command == "run" && !o.headless) return "run needs --headless (to play in a window, run vexmoor with no command)";
+    return std::nullopt;
+}
+
+int PrefsCommand(const Options& o) {
+    const auto& p = o.positional;
+    if (p.empty()) return BadInput("prefs needs dump, get, set or delete");
+    const std::string& verb = p[0];
+    auto arity = [&](size_t n, const char* form) -> std::optional<int> {
+        if (p.size() != n) return BadInput(std::string("usage: vexmoor prefs ") + form);
+        return std::nullopt;
+    };
+    if (verb == "dump") {
+        if (auto e = arity(1, "dump")) return *e;
+    } else if (verb == "get" || verb == "delete") {
+        if (auto e = arity(2, verb == "get" ? "get KEY" : "delete KEY")) return *e;
+    } else if (verb == "set") {
+        if (auto e = arity(4, "set KEY int|float|string VALUE")) return *e;
+    } else {
+        return BadInput("unknown prefs command '" + verb + "'");
+    }
+    // Check the value before touching the disk so bad input writes nothing.
+    int intValue = 0;
+    float floatValue = 0;
+    if (verb == "set") {
+        const std::string& type = p[2];
+        const std::string& value = p[3];
+        if (type == "int") {
+            if (!ParseNumber(value, intValue)) return BadInput("'" + value + "' is not an int");
+        } else if (type == "float") {
+            if (!ParseNumber(value, floatValue) || !std::isfinite(floatValue)) return BadInput("'" + value + "' is not a float");
+        } else if (type != "string") {
+            return BadInput("the type must be int, float or string, not '" + type + "'");
+        }
+    }
+    if (auto err = DataDir::Setup(o.dataDir.value_or(""))) return BadInput(*err);
+    if (!Prefs::Open(DataDir::Get())) return BadInput("cannot open the preferences in " + DataDir::Get());
+    int rc = 0;
+    if (verb == "dump") {
+        std::printf("%s\n", Prefs::Dump().dump().c_str());
+    } else if (verb == "get") {
+        nlohmann::ordered_json all = Prefs::Dump();
+        if (!all.contains(p[1])) {
+            std::fprintf(stderr, "vexmoor: no key '%s'\n", p[1].c_str());
+            rc = 1;
+        } else {
+            const auto& v = all[p[1]];
+            std::printf("%s\n", v.is_string() ? v.get<std::string>().c_str() : v.dump().c_str());
+        }
+    } else if (verb == "delete") {
+        Prefs::DeleteKey(p[1]);
+    } else {
+        const std::string& type = p[2];
+        if (type == "int") Prefs::SetInt(p[1], intValue);
+        else if (type == "float") Prefs::SetFloat(p[1], floatValue);
+        else Prefs::SetString(p[1], p[3]);
+    }
+    Prefs::Close();
+    return rc;
+}
+
+int RunGame(const Options& o, const GameEntry& game) {
+    HeadlessOptions headless;
+    if (o.script) {
+        std::ifstream in(*o.script);
+        if (!in) return BadInput("cannot read the script '" + *o.script + "'");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        ScriptParseResult parsed = ParseScript(ss.str());
+        if (!parsed.error.empty()) return BadInput(*o.script + " " + parsed.error);
+        headless.script = std::move(parsed.commands);
+        headless.hasScript = true;
+    }
+    headless.seconds = o.seconds;
+    headless.fps = o.fps;
+
+    if (!Resources::Found()) return BadInput(Resources::NotFoundMessage());
+    if (auto err = DataDir::Setup(o.dataDir.value_or(""))) return BadInput(*err);
+    if (!Prefs::Open(DataDir::Get())) return BadInput("cannot open the preferences in " + DataDir::Get());
+    if (o.seed) Random::InitState(*o.seed);
+
+    EngineConfig cfg;
+    cfg.headless = o.headless;
+    cfg.title = game.title;
+    if (o.sizeGiven) {
+        cfg.width = o.width;
+        cfg.height = o.height;
+    } else if (!o.headless) {
+        cfg.width = 540;  // a phone-shaped window that fits a desktop screen
+        cfg.height = 960;
+    }
+    std::string error;
+    if (!Engine::Start(cfg, error)) {
+        Prefs::Close();
+        return BadInput(error);
+    }
+    if (game.registerScenes) game.registerScenes();
+    if (game.onStart) game.onStart(o.headless);
+    if (SceneManager::sceneCountInBuildSettings() == 0) {
+        Engine::Stop();
+        return BadInput("the game registered no scenes");
+    }
+    SceneManager::LoadSceneNow(0);
+    if (o.autoplay && game.startAutoplay) game.startAutoplay();
+
+    int rc = 0;
+    App& app = App::Get();
+    if (o.headless) {
+        rc = HeadlessRunner::Run(headless);
+    } else {
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        while (!app.stopRequested()) {
+            if (!Engine::PumpEvents()) {
+                app.Quit();
+                break;
+            }
+            auto now = Clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            app.Frame(std::min(dt, 0.1f), true);
+            Engine::Present();
+            int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+            auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
+            std::this_thread::sleep_until(frameEnd);
+        }
+    }
+    if (game.onStop) game.onStop();
+    SceneManager::Reset();
+    Engine::Stop();
+    Prefs::Close();
+    return rc;
+}
+
+}  // namespace
+
+int CliMain(int argc, char** argv, const GameEntry& game) {
+    if (argc >= 2) {
+        std::string a = argv[1];
+        if (a == "--help" || a == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("vexmoor %s\n", VEXMOOR_VERSION);
+            return 0;
+        }
+    }
+    Options o;
+    if (auto err = Parse(argc, argv, o)) return BadInput(*err);
+    if (o.command == "prefs") return PrefsCommand(o);
+    return RunGame(o, game);
+}
+
+}  // namespace vex

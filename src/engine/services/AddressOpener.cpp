@@ -1,0 +1,68 @@
+#include "engine/services/AddressOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace vex {
+namespace {
+std::unique_ptr<AddressOpener>& Slot() {
+    static std::unique_ptr<AddressOpener> s = std::make_unique<SystemAddressOpener>();
+    return s;
+}
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+}  // namespace
+
+bool AddressOpener::IsAcceptable(std::string_view address) {
+    if (address.empty() || address.size() > 4096 || address.front() == '-') return false;
+    for (char c : address)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return StartsWithNoCase(address, "https://") || StartsWithNoCase(address, "http://") ||
+           StartsWithNoCase(address, "mailto:") || StartsWithNoCase(address, "market://");
+}
+
+AddressOpener& AddressOpener::Get() { return *Slot(); }
+void AddressOpener::Set(std::unique_ptr<AddressOpener> service) {
+    Slot() = service ? std::move(service) : std::make_unique<SystemAddressOpener>();
+}
+
+bool SystemAddressOpener::Open(const std::string& address) {
+    if (!IsAcceptable(address)) {
+        Log::Warning("Refusing to open an address that is not a web, store or mail address.");
+        return false;
+    }
+    std::string program = "xdg-open";
+    std::vector<char*> argv = {program.data(), const_cast<char*>(address.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        Log::Warning("Could not start xdg-open to open an address.");
+        return false;
+    }
+    // Reap the helper when it ends so it does not linger as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+bool RecordingAddressOpener::Open(const std::string& address) {
+    if (!IsAcceptable(address)) return false;
+    opened.push_back(address);
+    Log::Info("Open address: " + address);
+    return true;
+}
+
+}  // namespace vex

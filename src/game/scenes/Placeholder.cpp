@@ -1,1 +1,0 @@
-namespace vexgame { int placeholder = 0; }
