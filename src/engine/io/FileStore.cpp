@@ -1,0 +1,149 @@
+#include "engine/io/FileStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/DataDir.h"
+#include "engine/io/Json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vex {
+namespace {
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+// The full path of a record, or empty (logged) when the name or the folder is unusable.
+std::string TargetPath(std::string_view name, std::string_view action) {
+    if (!FileStore::IsValidName(name)) {
+        Log::Error("FileStore: refused to " + std::string(action) + " " + Quoted(name) +
+                   ": a record name is a plain file name inside the data folder");
+        return {};
+    }
+    if (DataDir::Get().empty()) {
+        Log::Error("FileStore: cannot " + std::string(action) + " " + Quoted(name) + ": no data folder is set");
+        return {};
+    }
+    return DataDir::PathOf(name);
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes a rename or unlink in the data folder itself durable.
+bool SyncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool FileStore::IsValidName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::optional<std::string> FileStore::ReadText(std::string_view name) {
+    std::string path = TargetPath(name, "read");
+    if (path.empty()) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) Log::Error("FileStore: cannot read " + path + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Log::Error("FileStore: cannot read " + path + ": " + std::strerror(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool FileStore::WriteAtomic(std::string_view name, std::string_view text) {
+    std::string path = TargetPath(name, "write");
+    if (path.empty()) return false;
+    // A hidden temporary beside the target: same file system, so the rename is atomic; the
+    // process id keeps two writers of one folder from sharing it.
+    std::string temp = DataDir::PathOf("." + std::string(name) + ".tmp-" + std::to_string(::getpid()));
+    auto fail = [&](const char* step) {
+        std::string reason = std::strerror(errno);
+        ::unlink(temp.c_str());
+        Log::Error("FileStore: cannot write " + path + " (" + step + "): " + reason);
+        return false;
+    };
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("create temporary");
+    if (!WriteAll(fd, text)) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return fail("write");
+    }
+    if (::fsync(fd) != 0) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return fail("flush");
+    }
+    if (::close(fd) != 0) return fail("close");
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename");
+    // The new text is in place now; a folder that cannot be flushed only weakens durability.
+    if (!SyncFolder(DataDir::Get()))
+        Log::Warning("FileStore: could not flush the data folder after writing " + path + ": " + std::strerror(errno));
+    return true;
+}
+
+bool FileStore::Remove(std::string_view name) {
+    std::string path = TargetPath(name, "remove");
+    if (path.empty()) return false;
+    if (::unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return true;
+        Log::Error("FileStore: cannot remove " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    SyncFolder(DataDir::Get());
+    return true;
+}
+
+std::optional<nlohmann::ordered_json> FileStore::ReadJson(std::string_view name) {
+    std::optional<std::string> text = ReadText(name);
+    if (!text) return std::nullopt;
+    std::string error;
+    std::optional<nlohmann::ordered_json> value = Json::Parse(*text, &error);
+    if (!value) Log::Error("FileStore: " + DataDir::PathOf(name) + " is not valid JSON, treated as missing (" + error + ")");
+    return value;
+}
+
+bool FileStore::WriteJson(std::string_view name, const nlohmann::ordered_json& value) {
+    return WriteAtomic(name, Json::Dump(value));
+}
+
+}  // namespace vex

@@ -1,0 +1,52 @@
+#pragma once
+// The preference keys: small named ints, floats and strings that outlive the process (the
+// wallet, the wave index, the sound switches...). Kept in SQLite, one row per key, in
+// prefs.sqlite of the data folder. Every change is committed at once in its own
+// transaction (write-ahead log, synchronous=FULL), so a killed process loses nothing that
+// was set; reads come from an in-memory copy. A key keeps the type it was last set with:
+// reading it as another type gives the default. A file that is not a usable database is
+// moved aside (prefs.sqlite.corrupt-<unix time>), logged, and a fresh one is started.
+// Used before Open, Prefs opens the current data folder (DataDir::Get()) when one is set,
+// otherwise an in-memory database whose keys are lost at exit (with one warning), so it
+// never touches a folder nobody chose. A documented process-wide store, like Time.
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vex {
+
+enum class PrefType { Int, Float, String };
+
+class Prefs {
+public:
+    static constexpr const char* kFileName = "prefs.sqlite";
+
+    // Opens (creating when missing) folder/prefs.sqlite, closing any earlier store. False
+    // (logged) when the file cannot be used; Prefs then keeps keys in memory.
+    static bool Open(const std::string& folder);
+    // Closes the store; the next use opens one again as described above.
+    static void Close();
+    // The database file in use; empty while keys are kept in memory (or nothing is open).
+    static const std::string& FilePath();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetFloat(std::string_view key, float value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetString(std::string_view key, std::string_view value);
+
+    static bool HasKey(std::string_view key);
+    // The type the key holds, or nothing when absent.
+    static std::optional<PrefType> TypeOf(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Every key in byte order with its value typed: ints as JSON integers, floats as JSON
+    // numbers with a fraction (in their shortest exact form), strings as strings.
+    static nlohmann::ordered_json Dump();
+};
+
+}  // namespace vex

@@ -1,0 +1,352 @@
+// Preference keys: types, defaults, mismatches, deletion, persistence across reopen and a
+// killed process, and recovery from a damaged database file.
+#include "engine/core/Log.h"
+#include "engine/io/DataDir.h"
+#include "engine/io/Json.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> CorruptCopies(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("prefs.sqlite.corrupt-", 0) == 0) found.push_back(entry.path().string());
+    return found;
+}
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedDataDir_ = DataDir::Get();
+        ASSERT_FALSE(dir_.path().empty());
+        ASSERT_TRUE(Prefs::Open(dir_.path()));
+    }
+    void TearDown() override {
+        Prefs::Close();
+        DataDir::Set(savedDataDir_);
+    }
+    void Reopen() {
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(dir_.path()));
+    }
+    std::string DbPath() const { return dir_ / Prefs::kFileName; }
+
+    test::TempDir dir_;
+    std::string savedDataDir_;
+};
+
+TEST_F(PrefsTest, ValuesOfEachTypeSurviveReopen) {
+    const std::string withNul("a\0b", 3);
+    Prefs::SetInt("Max", INT_MAX);
+    Prefs::SetInt("Min", INT_MIN);
+    Prefs::SetInt("Zero", 0);
+    Prefs::SetFloat("Hardness", 1.35f);
+    Prefs::SetFloat("Tiny", -0.1f);
+    Prefs::SetString("Name", "Vexmoor \xC3\xA9t\xC3\xA9");
+    Prefs::SetString("Empty", "");
+    Prefs::SetString("Nul", withNul);
+    EXPECT_EQ(Prefs::FilePath(), DbPath());
+
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Max"), INT_MAX);
+    EXPECT_EQ(Prefs::GetInt("Min"), INT_MIN);
+    EXPECT_TRUE(Prefs::HasKey("Zero"));
+    EXPECT_EQ(Prefs::GetInt("Zero", 9), 0);
+    EXPECT_EQ(Prefs::GetFloat("Hardness"), 1.35f);
+    EXPECT_EQ(Prefs::GetFloat("Tiny"), -0.1f);
+    EXPECT_EQ(Prefs::GetString("Name"), "Vexmoor \xC3\xA9t\xC3\xA9");
+    EXPECT_TRUE(Prefs::HasKey("Empty"));
+    EXPECT_EQ(Prefs::GetString("Empty", "default"), "");
+    EXPECT_EQ(Prefs::GetString("Nul"), withNul);
+}
+
+TEST_F(PrefsTest, AbsentKeysGiveTheDefault) {
+    EXPECT_FALSE(Prefs::HasKey("WaveIndex"));
+    EXPECT_EQ(Prefs::GetInt("WaveIndex"), 0);
+    EXPECT_EQ(Prefs::GetInt("HeartCount", 3), 3);
+    EXPECT_EQ(Prefs::GetFloat("Hardness"), 0.0f);
+    EXPECT_EQ(Prefs::GetFloat("Hardness", 1.0f), 1.0f);
+    EXPECT_EQ(Prefs::GetString("GiftList"), "");
+    EXPECT_EQ(Prefs::GetString("GiftList", "none"), "none");
+    // Reading never creates a key.
+    EXPECT_FALSE(Prefs::HasKey("HeartCount"));
+    EXPECT_FALSE(Prefs::TypeOf("HeartCount").has_value());
+}
+
+TEST_F(PrefsTest, ReadingAsAnotherTypeGivesTheDefault) {
+    Prefs::SetInt("I", 5);
+    Prefs::SetFloat("F", 2.5f);
+    Prefs::SetString("S", "7");
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+        std::string asString;
+    };
+    // Defaults are -1 / -1.5 / "d"; only the matching type reads the stored value.
+    const Case cases[] = {{"I", 5, -1.5f, "d"}, {"F", -1, 2.5f, "d"}, {"S", -1, -1.5f, "7"}};
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.key) + (round ? " after reopen" : ""));
+            EXPECT_EQ(Prefs::GetInt(c.key, -1), c.asInt);
+            EXPECT_EQ(Prefs::GetFloat(c.key, -1.5f), c.asFloat);
+            EXPECT_EQ(Prefs::GetString(c.key, "d"), c.asString);
+        }
+        Reopen();
+    }
+}
+
+TEST_F(PrefsTest, SettingReplacesValueAndType) {
+    Prefs::SetInt("Key", 4);
+    Prefs::SetString("Key", "four");
+    EXPECT_EQ(Prefs::TypeOf("Key"), PrefType::String);
+    EXPECT_EQ(Prefs::GetInt("Key", -1), -1);
+    Reopen();
+    EXPECT_EQ(Prefs::TypeOf("Key"), PrefType::String);
+    EXPECT_EQ(Prefs::GetString("Key"), "four");
+    Prefs::SetFloat("Key", 0.5f);
+    Reopen();
+    EXPECT_EQ(Prefs::TypeOf("Key"), PrefType::Float);
+    EXPECT_EQ(Prefs::GetFloat("Key"), 0.5f);
+    EXPECT_EQ(Prefs::GetString("Key", "gone"), "gone");
+}
+
+TEST_F(PrefsTest, DeleteKeyAndDeleteAllAreWrittenThrough) {
+    Prefs::SetInt("A", 1);
+    Prefs::SetFloat("B", 2.0f);
+    Prefs::SetString("C", "3");
+    Prefs::DeleteKey("B");
+    Prefs::DeleteKey("NeverSet");
+    EXPECT_FALSE(Prefs::HasKey("B"));
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("A"), 1);
+    EXPECT_FALSE(Prefs::HasKey("B"));
+    EXPECT_EQ(Prefs::GetFloat("B", 9.0f), 9.0f);
+    EXPECT_EQ(Prefs::GetString("C"), "3");
+
+    Prefs::DeleteAll();
+    EXPECT_FALSE(Prefs::HasKey("A"));
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("A"));
+    EXPECT_FALSE(Prefs::HasKey("C"));
+    EXPECT_TRUE(Prefs::Dump().empty());
+    Prefs::SetInt("A", 2);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("A"), 2);
+}
+
+// Another connection sees every change while the store is still open: nothing waits for
+// Close, and each key is one typed row.
+TEST_F(PrefsTest, EachSetIsOneCommittedRow) {
+    Prefs::SetInt("CoinCount", 100);
+    Prefs::SetFloat("Hardness", 1.25f);
+    Prefs::SetString("GiftList", "1,2");
+    Prefs::SetInt("CoinCount", 140);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(DbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &rows, nullptr), SQLITE_OK);
+    std::vector<std::string> seen;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        seen.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))) + "|" +
+                       reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)) + "|" +
+                       reinterpret_cast<const char*>(sqlite3_column_text(rows, 2)));
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    EXPECT_EQ(seen, (std::vector<std::string>{"CoinCount|int|140", "GiftList|string|1,2", "Hardness|float|1.25"}));
+}
+
+TEST_F(PrefsTest, DumpListsKeysSortedWithTheirTypes) {
+    Prefs::SetInt("b", 1);
+    Prefs::SetFloat("a", 1.0f);
+    Prefs::SetString("c", "x");
+    Prefs::SetFloat("B", 0.1f);
+    Prefs::SetString("d", "12");
+    nlohmann::ordered_json dump = Prefs::Dump();
+    EXPECT_TRUE(dump["a"].is_number_float());
+    EXPECT_TRUE(dump["b"].is_number_integer());
+    EXPECT_TRUE(dump["d"].is_string());
+    EXPECT_EQ(Json::Dump(dump), R"({"B":0.1,"a":1.0,"b":1,"c":"x","d":"12"})");
+}
+
+// A child sets keys in a loop and reports each one after its Set returned; killed without
+// warning mid-stream, it must not have lost any key it reported.
+TEST_F(PrefsTest, KilledProcessLosesNoCommittedKey) {
+    Prefs::Close();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        if (!Prefs::Open(dir_.path())) ::_exit(3);
+        for (std::int32_t i = 0; i < 1000000; ++i) {
+            Prefs::SetInt("Key" + std::to_string(i), i * 7);
+            Prefs::SetFloat("Progress", static_cast<float>(i));
+            if (::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::int32_t reported = -1, value = 0;
+    bool killed = false;
+    while (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+        EXPECT_EQ(value, reported + 1);
+        reported = value;
+        if (!killed && reported >= 40) {
+            ::kill(child, SIGKILL);
+            killed = true;
+        }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child must die mid-stream";
+    ASSERT_GE(reported, 40);
+
+    ASSERT_TRUE(Prefs::Open(dir_.path()));
+    for (std::int32_t i = 0; i <= reported; ++i) ASSERT_EQ(Prefs::GetInt("Key" + std::to_string(i), -1), i * 7) << i;
+    EXPECT_GE(Prefs::GetFloat("Progress", -1.0f), static_cast<float>(reported));
+}
+
+// Builds a real SQLite file, then damages one of its pages.
+void WriteDamagedDatabase(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA page_size=4096; CREATE TABLE filler (n INTEGER, pad TEXT);"
+                           "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 400) "
+                           "INSERT INTO filler SELECT n, printf('%0200d', n) FROM s;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 4096u * 6);
+    for (std::size_t i = 4096 * 3; i < 4096 * 4; ++i) bytes[i] = static_cast<char>(0xA5);
+    WriteBytes(path, bytes);
+}
+
+void WriteForeignPrefsTable(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, data BLOB); INSERT INTO prefs VALUES ('x', 'y');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST_F(PrefsTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"not a database", [](const std::string& p) { WriteBytes(p, std::string(3000, 'x') + "this is not a database"); }},
+        {"damaged page", WriteDamagedDatabase},
+        {"foreign prefs table", WriteForeignPrefsTable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir folder;
+        const std::string db = folder / Prefs::kFileName;
+        c.make(db);
+        if (HasFatalFailure()) return;
+        const std::string original = ReadBytes(db);
+        Prefs::Close();
+        Log::ClearCapture();
+
+        ASSERT_TRUE(Prefs::Open(folder.path()));
+        std::vector<std::string> aside = CorruptCopies(folder.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the damaged file is kept as it was";
+        ASSERT_EQ(Log::Count("moved it to " + aside[0]), 1);
+        for (const LogLine& line : Log::Recent())
+            if (line.text.find("moved it to") != std::string::npos) {
+                EXPECT_EQ(line.level, LogLevel::Error);
+            }
+
+        EXPECT_TRUE(Prefs::Dump().empty());
+        Prefs::SetInt("CoinCount", 100);
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(folder.path()));
+        EXPECT_EQ(Prefs::GetInt("CoinCount"), 100);
+        EXPECT_EQ(CorruptCopies(folder.path()).size(), 1u) << "a good file is never moved";
+        Prefs::Close();
+    }
+}
+
+// A folder that cannot hold the file is a failure, not a corruption: nothing is moved.
+TEST_F(PrefsTest, UnopenableStoreFallsBackToMemoryAndMovesNothing) {
+    const std::string notAFolder = dir_ / "plain-file";
+    WriteBytes(notAFolder, "keep me");
+    fs::create_directory(dir_ / "occupied");
+    fs::create_directory(dir_ / (std::string("occupied/") + Prefs::kFileName));
+    for (const std::string& folder : {notAFolder, dir_ / "occupied"}) {
+        SCOPED_TRACE(folder);
+        Log::ClearCapture();
+        EXPECT_FALSE(Prefs::Open(folder));
+        EXPECT_TRUE(Log::Contains("keeping keys in memory"));
+        EXPECT_TRUE(Prefs::FilePath().empty());
+        Prefs::SetInt("WaveIndex", 4);
+        EXPECT_EQ(Prefs::GetInt("WaveIndex"), 4);
+    }
+    EXPECT_EQ(ReadBytes(notAFolder), "keep me");
+    EXPECT_TRUE(fs::is_directory(dir_ / (std::string("occupied/") + Prefs::kFileName)));
+    EXPECT_TRUE(CorruptCopies(dir_ / "occupied").empty());
+}
+
+TEST_F(PrefsTest, BeforeOpenUsesTheDataFolderOrMemory) {
+    Prefs::SetInt("InFolder", 1);
+    Prefs::Close();
+
+    test::TempDir other;
+    DataDir::Set(other.path());
+    Prefs::SetInt("Implicit", 5);  // first use after Close opens the current data folder
+    EXPECT_EQ(Prefs::FilePath(), other / Prefs::kFileName);
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(other.path()));
+    EXPECT_EQ(Prefs::GetInt("Implicit"), 5);
+    EXPECT_FALSE(Prefs::HasKey("InFolder"));
+    Prefs::Close();
+
+    DataDir::Set("");
+    Prefs::SetInt("Memory", 7);
+    EXPECT_EQ(Prefs::GetInt("Memory"), 7);
+    EXPECT_TRUE(Prefs::FilePath().empty());
+    Prefs::Close();
+    EXPECT_FALSE(Prefs::HasKey("Memory")) << "memory keys end with the store";
+    Prefs::Close();
+}
+
+}  // namespace
+}  // namespace vex
