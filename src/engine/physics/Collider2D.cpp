@@ -1,0 +1,34 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace vex {
+
+Collider2D::~Collider2D() {
+    if (body_) PhysicsWorld::Instance().Remove(this);
+}
+
+void Collider2D::SetOffset(Vector2 offset) {
+    offset_ = offset;
+    ShapeChanged();
+}
+
+int Collider2D::layer() const { return gameObject() ? gameObject()->layer() : 0; }
+
+void Collider2D::OnEnable() { PhysicsWorld::Instance().Add(this); }
+
+void Collider2D::OnDisable() { PhysicsWorld::Instance().Remove(this); }
+
+void Collider2D::ShapeChanged() {
+    if (body_) Refresh();
+}
+
+void Collider2D::Refresh() {
+    shape_ = ComputeShape(transform()->localToWorld());
+    syncedVersion_ = transform()->version();
+    PhysicsWorld::Instance().Place(this);
+}
+
+}  // namespace vex
