@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 
 namespace vextest {
 
@@ -16,7 +17,10 @@ inline void ResetEngine() {
     vex::SceneManager::Reset();
     vex::Routines::Clear();
     vex::Invoker::Clear();
+    vex::Tweens::KillAll();
     vex::App::Get().Reset();
+    // Tests step tweens through the frame loop, as the game does.
+    vex::App::Get().AddTweenHook([](float scaled, float unscaled) { vex::Tweens::Update(scaled, unscaled); });
     vex::Time::Reset();
     vex::Log::ClearCapture();
 }

@@ -20,6 +20,7 @@ struct State {
     int pendingLoad = -1;
     std::shared_ptr<AsyncOperation> pendingAsync;
     Event<Scene*> loaded;
+    Event<> unloaded;
 };
 State& S() {
     static State s;
@@ -80,6 +81,7 @@ void SceneManager::LoadSceneNow(int buildIndex) {
         s.active = std::make_unique<Scene>(s.scenes[static_cast<size_t>(buildIndex)].name, buildIndex);
         old->DestroyAll();
         old.reset();
+        s.unloaded.Invoke();
     } else {
         s.active = std::make_unique<Scene>(s.scenes[static_cast<size_t>(buildIndex)].name, buildIndex);
     }
@@ -166,6 +168,7 @@ int SceneManager::ObjectCount() {
 }
 
 Event<Scene*>& SceneManager::sceneLoaded() { return S().loaded; }
+Event<>& SceneManager::sceneUnloaded() { return S().unloaded; }
 
 void SceneManager::ProcessPendingLoad() {
     State& s = S();
@@ -199,6 +202,7 @@ void SceneManager::Reset() {
     s.pendingLoad = -1;
     s.pendingAsync.reset();
     s.loaded.Clear();
+    s.unloaded.Clear();
 }
 
 }  // namespace vex

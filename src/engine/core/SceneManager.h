@@ -60,6 +60,9 @@ public:
 
     // Raised after a scene was built and its objects awoken.
     static Event<Scene*>& sceneLoaded();
+    // Raised when a scene's objects are gone and before the next one is built (tweens and
+    // other per-scene work are dropped here).
+    static Event<>& sceneUnloaded();
 
     // End of frame: advance asynchronous loads and carry out a requested load.
     static void ProcessPendingLoad();

@@ -253,13 +253,8 @@ TEST_F(AudioSourceTest, MasterMuteIsRecordedAndOutlivesABackendSwap) {
     EXPECT_TRUE(recorder->masterMute());
 }
 
-class AudioFadeTest : public AudioSourceTest {
-protected:
-    void SetUp() override {
-        AudioSourceTest::SetUp();
-        vex::App::Get().AddTweenHook([](float scaled, float unscaled) { vex::Tweens::Update(scaled, unscaled); });
-    }
-};
+// The engine fixture already steps tweens through the frame loop.
+class AudioFadeTest : public AudioSourceTest {};
 
 TEST_F(AudioFadeTest, FadeVolumeMovesTheVolumeSmoothlyOnGameTime) {
     AudioSource* s = MakeSource("Music");
