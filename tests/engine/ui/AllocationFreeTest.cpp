@@ -1,0 +1,107 @@
+// Once warmed up, a frame of the interface (routing a held, moving finger and drawing a
+// panel of images, texts, buttons and a scroll list) does not touch the heap. Counts every
+// operator new in this test program, and, in the sanitizer build, every malloc as well.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
+#include "UiFixture.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+std::atomic<bool> g_countMallocs{false};
+std::atomic<bool> g_counting{false};
+
+void OnMalloc(const volatile void*, std::size_t) {
+    if (g_countMallocs && g_counting) ++g_allocations;
+}
+void OnFree(const volatile void*) {}
+}  // namespace
+
+// Provided by the address sanitizer's runtime; absent (null) in a plain build.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*)) __attribute__((weak));
+
+// GCC pairs the replaced operator new with its malloc when inlining and flags the matching
+// free as a mismatch; the pair is consistent by construction.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (g_counting && !g_countMallocs) ++g_allocations;  // else the malloc hook counts it
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_counting && !g_countMallocs) ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace vex;
+
+namespace {
+
+class UiAllocationTest : public vextest::UiTest {};
+
+TEST_F(UiAllocationTest, ASteadyFrameRoutesAndDrawsWithoutAllocating) {
+    if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree))
+        g_countMallocs = true;
+    Canvas* canvas = Canvas::Create("UICanvas");
+    MakeEventSystem();
+    RectTransform* panel = MakeRect("Panel", canvas->transform(), {540, 960}, {800, 1200});
+    panel->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.9f);
+    for (int i = 0; i < 20; ++i) {
+        Button* b = MakeButton("Button" + std::to_string(i), panel->transform(), {100.0f + 30 * i, 100}, {80, 40}, nullptr);
+        RectTransform* caption = MakeRect("Caption", b->transform(), {40, 20}, {80, 40});
+        Text* t = caption->gameObject()->AddComponent<Text>();
+        t->SetText("<color=#FFD700>" + std::to_string(i * 125) + "</color> coins");
+        t->SetAlignment(TextAnchor::MiddleCenter);
+        caption->gameObject()->AddComponent<Shadow>();
+    }
+    RectTransform* viewport = MakeRect("Viewport", panel->transform(), {400, 700}, {600, 600});
+    viewport->gameObject()->AddComponent<Image>();
+    viewport->gameObject()->AddComponent<RectMask2D>();
+    ScrollRect* scroll = viewport->gameObject()->AddComponent<ScrollRect>();
+    RectTransform* content = RectTransform::Create("Content", viewport->transform());
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 3000});
+    scroll->SetContent(content);
+    for (int i = 0; i < 30; ++i) {
+        Image* item = MakeImage("Item", content->transform(), {300, -50.0f - 100 * i}, {560, 90});
+        item->SetType(Image::Type::Filled);
+        item->SetFillMethod(Image::FillMethod::Radial360);
+        item->SetFillAmount(0.6f);
+    }
+
+    // A finger goes down in the list and keeps moving: routing, dragging and drawing.
+    Input::InjectTouch(0, Screen({540, 900}), true);
+    auto frame = [&](int i) {
+        Input::InjectTouch(0, Screen({540, 900.0f + (i % 2 ? 30.0f : -30.0f)}), true);
+        UiSystem::ProcessInput();
+        Null().BeginFrame(Color::Black());
+        UiRenderer::Draw(Null());
+    };
+    for (int i = 0; i < 20; ++i) frame(i);  // warm-up: caches, pools and buffers grow
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 50; ++i) frame(i);
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_TRUE(scroll->dragging());
+    EXPECT_FALSE(Null().draws().empty());
+}
+
+}  // namespace
