@@ -1,5 +1,9 @@
 // The real program, run headless on temporary data folders.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <filesystem>
 #include <fstream>
@@ -130,6 +134,45 @@ TEST_F(Cli, DataFolderComesFromTheEnvironmentWhenNotGiven) {
     auto x = RunProgram(kBin, {"prefs", "set", "First", "int", "1"}, {"VEXMOOR_DATA_DIR=", "XDG_DATA_HOME=" + xdg});
     ASSERT_EQ(x.exitCode, 0) << x.err;
     EXPECT_TRUE(std::filesystem::exists(xdg + "/vexmoor/prefs.sqlite"));
+}
+
+}  // namespace
+
+namespace {
+
+// The demo scene drawn headless: sprites, text and a button that a click and a tap both press.
+TEST_F(Cli, DemoSceneDrawsAndItsButtonAnswersClicksAndTaps) {
+    std::string shot = data + "/demo.png";
+    std::string dump = data + "/demo.json";
+    std::string script = WriteScript("sleep 1\nclick DemoButton\ntap 540 1760\nsleep 0.5\nscreenshot " + shot +
+                                     "\ndump " + dump + "\n");
+    auto r = RunProgram(kBin, {"run", "--headless", "--scene", "Demo", "--script", script, "--data-dir", data});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto j = nlohmann::json::parse(vextest::ReadWhole(dump));
+    int presses = 0;
+    for (auto& line : j["log"]) presses += line.get<std::string>().find("Demo button pressed") != std::string::npos;
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(j["scene"], "Demo");
+    SDL_Surface* img = IMG_Load(shot.c_str());
+    ASSERT_NE(img, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 1080);
+    EXPECT_EQ(rgba->h, 1920);
+    // Count distinct colours on a coarse grid: a blank or single-colour frame has one.
+    std::set<uint32_t> colours;
+    for (int y = 0; y < rgba->h; y += 37)
+        for (int x = 0; x < rgba->w; x += 29)
+            colours.insert(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x]);
+    EXPECT_GT(colours.size(), 50u);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(img);
+}
+
+TEST_F(Cli, UnknownSceneIsBadInput) {
+    auto r = RunProgram(kBin, {"run", "--headless", "--scene", "Nowhere", "--data-dir", data, "--seconds", "1"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("no scene named 'Nowhere'"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "usage:\n"
     "  vexmoor [--window WxH] [--data-dir DIR]          play in a window\n"
     "  vexmoor run --headless [--seconds S] [--script FILE] [--data-dir DIR] [--seed N]\n"
-    "              [--fps N] [--screen WxH] [--autoplay]\n"
+    "              [--fps N] [--screen WxH] [--autoplay] [--scene NAME]\n"
     "  vexmoor prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY [--data-dir DIR]\n"
     "  vexmoor --help | --version\n";
 
@@ -71,6 +71,7 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     std::optional<uint64_t> seed;
+    std::string scene;  // start here instead of build index 0 (development)
 };
 
 // Fills options from argv; returns an error message or nothing.
@@ -93,6 +94,10 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
             o.positional.push_back(a);
         } else if (o.command == "run" && a == "--headless") {
             o.headless = true;
+        } else if (o.command == "run" && a == "--scene") {
+            auto v = need(a);
+            if (!v || v->empty()) return "--scene needs a scene name";
+            o.scene = *v;
         } else if (o.command == "run" && a == "--autoplay") {
             o.autoplay = true;
         } else if (o.command == "run" && a == "--seconds") {
@@ -220,7 +225,16 @@ int RunGame(const Options& o, const GameEntry& game) {
         Engine::Stop();
         return BadInput("the game registered no scenes");
     }
-    SceneManager::LoadSceneNow(0);
+    int first = 0;
+    if (!o.scene.empty()) {
+        first = SceneManager::BuildIndexOf(o.scene);
+        if (first < 0) {
+            Engine::Stop();
+            Prefs::Close();
+            return BadInput("no scene named '" + o.scene + "'");
+        }
+    }
+    SceneManager::LoadSceneNow(first);
     if (o.autoplay && game.startAutoplay) game.startAutoplay();
 
     int rc = 0;

@@ -14,6 +14,8 @@
 namespace vex {
 
 enum class FontStyle { Regular, Bold };
+// Where a block of text sits against its anchor point or box (world text and interface text).
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // One line of text rasterised white: its texture and pixel size.
 struct TextRun {

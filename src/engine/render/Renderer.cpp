@@ -65,6 +65,7 @@ void Renderer::Shutdown() {
     if (!s.backend) return;
     Sprites::ReleaseTextures(*s.backend);
     Fonts::ReleaseTextures(*s.backend);
+    Fonts::Reset();  // closes the open font files
     s.backend.reset();
 }
 

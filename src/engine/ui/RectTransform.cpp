@@ -13,13 +13,17 @@ RectTransform* ParentRectTransform(const Transform* t) {
 
 RectTransform* RectTransform::Create(std::string name, Transform* parent) {
     GameObject* go = GameObject::Create(std::move(name), parent);
-    return go->AddComponent<RectTransform>();
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchoredPosition({0, 0});  // a new rect starts at its anchors, whatever the parent's pivot
+    return rt;
 }
 
 RectTransform* RectTransform::Of(GameObject* go) {
     if (!go) return nullptr;
     if (auto* rt = go->GetComponent<RectTransform>()) return rt;
-    return go->AddComponent<RectTransform>();
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchoredPosition({0, 0});
+    return rt;
 }
 
 Rect RectTransform::RectIn(const Rect& p) const {

@@ -15,12 +15,6 @@
 
 namespace vex {
 
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
-
 class Text : public Graphic {
 public:
     const std::string& text() const { return text_; }
