@@ -1,0 +1,65 @@
+#include "engine/services/AnalyticsJournal.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/io/DataDir.h"
+#include "engine/io/Json.h"
+
+namespace vex {
+
+nlohmann::ordered_json AnalyticsJournal::ToJson(const ServiceRecord& record) {
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const ServiceParam& p : record.params) {
+        if (const auto* number = std::get_if<int64_t>(&p.value)) params[p.name] = *number;
+        else params[p.name] = std::get<std::string>(p.value);
+    }
+    nlohmann::ordered_json json;
+    json["service"] = record.service;
+    json["kind"] = record.kind;
+    json["name"] = record.name;
+    json["params"] = std::move(params);
+    return json;
+}
+
+std::string AnalyticsJournal::Line(const ServiceRecord& record) { return Json::Dump(ToJson(record)); }
+
+bool AnalyticsJournal::Append(const ServiceRecord& record) {
+    static bool warnedNoFolder = false;  // the journal's own state: one warning per process
+    std::string path = DataDir::PathOf(kFileName);
+    if (path.empty()) {
+        if (!warnedNoFolder) Log::Warning("Analytics: no data folder is set; records are not kept.");
+        warnedNoFolder = true;
+        return false;
+    }
+    std::string line = Line(record) + "\n";
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("Analytics: cannot open " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    // One write of the whole line: an append is never interleaved or cut by a crash of ours.
+    const char* p = line.data();
+    std::size_t left = line.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (!ok) Log::Error("Analytics: cannot write " + path + ": " + std::strerror(errno));
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace vex

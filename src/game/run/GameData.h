@@ -1,0 +1,33 @@
+#pragma once
+// GameData: the four balance values that can be changed from outside without a new release
+// (tower upgrade costs, enemy health, barrier health, the extra-gift period). Held by
+// GameDataController; its JSON form (these field names, in this order) is also the remote
+// tuning value "GameData".
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace vexgame {
+
+struct GameData {
+    float towerUpgradeMultiplier = 1.35f;
+    float enemyHealthMultiplier = 1.07f;
+    float barrierMaxHealth = 50.0f;
+    int extraGiftLevelPeriod = 5;
+
+    bool operator==(const GameData&) const = default;
+
+    // A complete record from JSON text: all four fields present and numeric (the period a
+    // whole number). Nothing, with the reason in `why`, for anything else.
+    static std::optional<GameData> FromJsonText(std::string_view text, std::string* why = nullptr);
+    static std::optional<GameData> FromJson(const nlohmann::ordered_json& json, std::string* why = nullptr);
+};
+
+// Floats are written in their shortest decimal form (1.35, not 1.3500000238418579).
+void to_json(nlohmann::ordered_json& json, const GameData& data);
+// Throws nlohmann's type_error/out_of_range for an incomplete or wrongly typed record.
+void from_json(const nlohmann::ordered_json& json, GameData& data);
+
+}  // namespace vexgame
