@@ -7,6 +7,11 @@
 // starts it as a child and resumes when the child ends.
 //
 // Also here: Invoker, the component's delayed calls on scaled time.
+//
+// Compiler caution (g++ 12): a lambda written inside a co_await expression that captures an
+// object with a destructor (a shared_ptr, a string) may have that capture destroyed twice.
+// Capture only `this` or plain pointers and values there, or build the condition in a
+// local variable first and pass the local.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
