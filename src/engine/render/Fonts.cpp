@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
@@ -111,14 +112,47 @@ auto WithCString(std::string_view text, F&& fn) {
 
 bool Fonts::Available(FontStyle style) { return FontFor(style, 16) != nullptr; }
 
+namespace {
+// Remembered measurements: the font library allocates on every measuring call, and world
+// and interface texts are measured every drawn frame. A small direct-mapped table keeps a
+// steady frame off the heap (only a miss stores a copy of the text).
+struct MeasureEntry {
+    uint64_t hash = 0;
+    int pixelSize = -1;
+    FontStyle style = FontStyle::Regular;
+    std::string text;
+    Vector2 size;
+};
+constexpr size_t kMeasureSlots = 512;
+std::vector<MeasureEntry>& MeasureCache() {
+    static std::vector<MeasureEntry> cache(kMeasureSlots);
+    return cache;
+}
+uint64_t HashText(std::string_view text, int pixelSize, FontStyle style) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ static_cast<uint64_t>(pixelSize)) * 1099511628211ull;
+    return (h ^ static_cast<uint64_t>(style)) * 1099511628211ull;
+}
+}  // namespace
+
 Vector2 Fonts::Measure(std::string_view text, int pixelSize, FontStyle style) {
     TTF_Font* f = FontFor(style, pixelSize);
     if (!f) return {0, 0};
     const float h = static_cast<float>(TTF_FontHeight(f));
     if (text.empty()) return {0, h};
+    const uint64_t hash = HashText(text, pixelSize, style);
+    MeasureEntry& slot = MeasureCache()[hash % kMeasureSlots];
+    if (slot.hash == hash && slot.pixelSize == pixelSize && slot.style == style && slot.text == text) return slot.size;
     int w = 0, hh = 0;
     WithCString(text, [&](const char* s) { return TTF_SizeUTF8(f, s, &w, &hh); });
-    return {static_cast<float>(w), std::max(h, static_cast<float>(hh))};
+    Vector2 size{static_cast<float>(w), std::max(h, static_cast<float>(hh))};
+    slot.hash = hash;
+    slot.pixelSize = pixelSize;
+    slot.style = style;
+    slot.text.assign(text);
+    slot.size = size;
+    return size;
 }
 
 int Fonts::LineHeight(int pixelSize, FontStyle style) {
@@ -244,6 +278,7 @@ void Fonts::ReleaseTextures(RenderBackend& backend) {
 int Fonts::cachedRunCount() { return static_cast<int>(State().runs.size()); }
 
 void Fonts::Reset() {
+    for (auto& e : MeasureCache()) e = MeasureEntry{};
     auto& st = State();
     for (auto& [k, f] : st.open) TTF_CloseFont(f);
     st.open.clear();

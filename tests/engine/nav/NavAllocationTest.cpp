@@ -9,41 +9,16 @@
 
 #include "NavTestScene.h"
 #include "support/EngineFixture.h"
-
-// The replacements below pair malloc with free on purpose; the compiler cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-std::vector<int>* volatile g_sink = nullptr;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/HeapCounter.h"
 
 using namespace vex;
 using namespace navtest;
+using vextest::CountAllocations;
 
 namespace {
 
 class NavAllocation : public vextest::EngineTest {};
-
-long CountAllocations(const std::function<void()>& fn) {
-    g_allocations = 0;
-    g_counting = true;
-    fn();
-    g_counting = false;
-    return g_allocations;
-}
+std::vector<int>* volatile g_sink = nullptr;
 
 TEST_F(NavAllocation, TheCounterSeesAllocations) {
     long n = CountAllocations([] {

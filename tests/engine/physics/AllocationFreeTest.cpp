@@ -1,6 +1,6 @@
 // The per-step work of towers (a 10-slot circle query) and the fixed-step transform sync
-// must not touch the heap once warmed up. Counts every operator new in this test program,
-// and, in the sanitizer build, every malloc as well (Box2D allocates with malloc).
+// must not touch the heap once warmed up. Counted with the shared
+// heap counter, which in the sanitizer build sees every malloc (Box2D allocates with malloc).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,40 +13,13 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "support/HeapCounter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_countMallocs{false};
-
-void OnMalloc(const volatile void*, std::size_t) {
-    if (g_countMallocs) ++g_allocations;
-}
-void OnFree(const volatile void*) {}
-}  // namespace
-
-// Provided by the address sanitizer's runtime; absent (null) in a plain build.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                         void (*)(const volatile void*)) __attribute__((weak));
-
-// GCC pairs the replaced operator new with its malloc when inlining and flags the matching
-// free as a mismatch; the pair is consistent by construction.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (!g_countMallocs) ++g_allocations;  // the malloc below is counted by the hook otherwise
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace vex {
 namespace {
 
 TEST(AllocationFreeTest, CircleQueryAndSyncDoNotAllocate) {
-    if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree))
-        g_countMallocs = true;
     std::vector<CircleCollider2D*> enemies;
     for (int i = 0; i < 300; ++i) {
         GameObject* go = GameObject::Create("enemy" + std::to_string(i));
@@ -69,14 +42,13 @@ TEST(AllocationFreeTest, CircleQueryAndSyncDoNotAllocate) {
     };
     for (int frame = 0; frame < 20; ++frame) step(frame);  // warm-up: buffers reach their size
 
-    long before = g_allocations.load();
     int found = 0;
-    for (int frame = 0; frame < 50; ++frame) found += step(frame);
-    long during = g_allocations.load() - before;
+    long during = vextest::CountAllocations([&] {
+        for (int frame = 0; frame < 50; ++frame) found += step(frame);
+    });
 
     EXPECT_GT(found, 0);
     EXPECT_EQ(during, 0) << "heap allocations during steady-state queries and syncs";
-    g_countMallocs = false;
     SceneManager::Reset();
 }
 

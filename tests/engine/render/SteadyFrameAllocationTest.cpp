@@ -1,6 +1,6 @@
 // Once warmed up, drawing a steady frame (sprites in sorting groups, particles, a line, a
 // trail, world text, animators switching frames) must not allocate on the heap. Counts
-// every operator new in this test program.
+// every heap allocation of the steady stretch.
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -13,26 +13,8 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
+#include "support/HeapCounter.h"
 
-namespace {
-std::atomic<long> g_news{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_news;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_news;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace vex;
 
@@ -83,9 +65,10 @@ TEST_F(SteadyFrame, DrawingAndAnimatingAllocateNothing) {
         Renderer::DrawFrame();
     };
     for (int n = 0; n < 120; ++n) frame(n);  // warm up: caches, pools, buffers
-    const long before = g_news.load();
-    for (int n = 120; n < 240; ++n) frame(n);
-    EXPECT_EQ(g_news.load() - before, 0);
+    EXPECT_EQ(vextest::CountAllocations([&] {
+                  for (int n = 120; n < 240; ++n) frame(n);
+              }),
+              0);
     EXPECT_GT(Null().draws().size(), 40u);
 }
 

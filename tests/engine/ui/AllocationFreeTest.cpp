@@ -1,6 +1,6 @@
 // Once warmed up, a frame of the interface (routing a held, moving finger and drawing a
-// panel of images, texts, buttons and a scroll list) does not touch the heap. Counts every
-// operator new in this test program, and, in the sanitizer build, every malloc as well.
+// panel of images, texts, buttons and a scroll list) does not touch the heap. Counted with the
+// shared heap counter (every malloc in the sanitizer build).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,39 +14,8 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "UiFixture.h"
+#include "support/HeapCounter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_countMallocs{false};
-std::atomic<bool> g_counting{false};
-
-void OnMalloc(const volatile void*, std::size_t) {
-    if (g_countMallocs && g_counting) ++g_allocations;
-}
-void OnFree(const volatile void*) {}
-}  // namespace
-
-// Provided by the address sanitizer's runtime; absent (null) in a plain build.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
-                                                         void (*)(const volatile void*)) __attribute__((weak));
-
-// GCC pairs the replaced operator new with its malloc when inlining and flags the matching
-// free as a mismatch; the pair is consistent by construction.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_counting && !g_countMallocs) ++g_allocations;  // else the malloc hook counts it
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting && !g_countMallocs) ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace vex;
 
@@ -55,8 +24,6 @@ namespace {
 class UiAllocationTest : public vextest::UiTest {};
 
 TEST_F(UiAllocationTest, ASteadyFrameRoutesAndDrawsWithoutAllocating) {
-    if (__sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree))
-        g_countMallocs = true;
     Canvas* canvas = Canvas::Create("UICanvas");
     MakeEventSystem();
     RectTransform* panel = MakeRect("Panel", canvas->transform(), {540, 960}, {800, 1200});
@@ -95,11 +62,10 @@ TEST_F(UiAllocationTest, ASteadyFrameRoutesAndDrawsWithoutAllocating) {
     };
     for (int i = 0; i < 20; ++i) frame(i);  // warm-up: caches, pools and buffers grow
 
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 50; ++i) frame(i);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(vextest::CountAllocations([&] {
+                  for (int i = 0; i < 50; ++i) frame(i);
+              }),
+              0);
     EXPECT_TRUE(scroll->dragging());
     EXPECT_FALSE(Null().draws().empty());
 }
