@@ -73,7 +73,8 @@ bool Engine::Start(const EngineConfig& config, std::string& error) {
     app.AddAfterFixedStepHook([] { Physics2D::SyncTransforms(); });
     app.AddTweenHook([](float scaled, float unscaled) { Tweens::Update(scaled, unscaled); });
     app.AddDrawHook([] { Renderer::DrawFrame(); });
-    g_unloadConnection = SceneManager::sceneUnloaded().Connect([] { Tweens::KillAll(); });
+    // Tweens of the unloaded scene die with their objects; unlinked ones are dropped too.
+    g_unloadConnection = SceneManager::sceneUnloaded().Connect([] { Tweens::KillUnlinked(); });
     InstallAutomation();
     g_started = true;
     return true;

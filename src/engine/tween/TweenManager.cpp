@@ -782,6 +782,28 @@ void TweenManager::KillEverything() {
     Compact();
 }
 
+void TweenManager::KillUnlinked() {
+    for (uint32_t index : active_) {
+        TweenCore& c = *pool_[index];
+        if (c.killed || c.parent != kNoTween) continue;
+        if (c.hasLink && c.link) continue;  // its object lives on (kept across scene loads)
+        c.killed = true;
+        needsCompact_ = true;
+    }
+    // What a killed sequence holds goes with it, however deep.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (uint32_t index : active_) {
+            TweenCore& c = *pool_[index];
+            if (!c.killed && c.parent != kNoTween && pool_[c.parent]->killed) {
+                c.killed = true;
+                changed = true;
+            }
+        }
+    }
+    Compact();
+}
+
 int TweenManager::PlayingCount() const {
     int n = 0;
     for (uint32_t index : active_) {

@@ -45,6 +45,7 @@ public:
 
     int KillAll(const void* target, bool complete);
     bool IsTweening(const void* target) const;
+    void KillUnlinked();
     void KillEverything();
     int PlayingCount() const;
     int PoolSize() const { return static_cast<int>(pool_.size()); }

@@ -120,6 +120,8 @@ bool Tweens::IsTweening(const void* target) { return M().IsTweening(target); }
 
 void Tweens::KillAll() { M().KillEverything(); }
 
+void Tweens::KillUnlinked() { M().KillUnlinked(); }
+
 int Tweens::PlayingCount() { return M().PlayingCount(); }
 
 int Tweens::PoolSize() { return M().PoolSize(); }

@@ -74,6 +74,9 @@ public:
     static bool IsTweening(const void* target);
     // Kills every tween at once, firing nothing: the scene they animate is going away.
     static void KillAll();
+    // Kills every tween that is not linked to a living object, silently (a scene load: the
+    // tweens of objects kept across loads, such as the music's fades, carry on).
+    static void KillUnlinked();
     // Active tweens and sequences that are not paused (children of sequences not counted).
     static int PlayingCount();
     // Pool slots ever made (tests and benchmarks watch it stay put).

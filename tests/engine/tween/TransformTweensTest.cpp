@@ -172,3 +172,29 @@ TEST_F(TransformTweening, WorldPathWithADelayAndAShakenRotationThatSettles) {
     Run(0.375f);
     ExpectNear(package->localEulerAngles(), {0, 0, 0});
 }
+
+namespace {
+
+// A scene load drops the tweens nobody owns but keeps those of objects kept across loads.
+TEST_F(TransformTweening, ASceneLoadKeepsOnlyTweensOfLivingLinkedObjects) {
+    using namespace vex;
+    auto* kept = GameObject::Create("Music");
+    auto* gone = GameObject::Create("Enemy");
+    Tween fade = TransformTweens::MoveX(kept->transform(), 5.0f, 1.0f);
+    Tween walk = TransformTweens::MoveX(gone->transform(), 5.0f, 1.0f);
+    bool calledLate = false;
+    Tween late = Tweens::DelayedCall(0.5f, [&] { calledLate = true; }, true);
+    Sequence seq = Tweens::NewSequence();
+    seq.Append(Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, 1.0f));
+    DestroyImmediate(gone);
+    Tweens::KillUnlinked();
+    EXPECT_TRUE(fade.IsActive());
+    EXPECT_FALSE(walk.IsActive());
+    EXPECT_FALSE(late.IsActive());
+    EXPECT_FALSE(seq.IsActive());
+    Step(60);
+    EXPECT_FALSE(calledLate);
+    EXPECT_NEAR(kept->transform()->position().x, 5.0f, 1e-4f);
+}
+
+}  // namespace
