@@ -3,7 +3,9 @@
 namespace vexgame {
 
 vex::SeededRandom& Constants::rng() {
-    static vex::SeededRandom generator;
+    // A fixed seed here: every shuffle replaces it first, and making it must not use up one
+    // of the run seed's clock seeds (that would make the first run's shuffles differ).
+    static vex::SeededRandom generator(0);
     return generator;
 }
 
