@@ -1,0 +1,318 @@
+#include "game/scenes/GameScene.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nav/NavMap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/achievements/AchivementController.h"
+#include "game/defences/BarrierController.h"
+#include "game/defences/BaseTower.h"
+#include "game/defences/BossSystem.h"
+#include "game/defences/TemplateSystem.h"
+#include "game/enemies/EnemySpawner.h"
+#include "game/enemies/EnemyTemplates.h"
+#include "game/enemies/WaveController.h"
+#include "game/powerups/PowerUpController.h"
+#include "game/run/GameController.h"
+#include "game/scenes/PanelsBuilder.h"
+#include "game/scenes/WalletBuilder.h"
+#include "game/store/ExtraGiftController.h"
+#include "game/store/RateUsController.h"
+#include "game/towers/TowerController.h"
+#include "game/tutorial/TutorialSystem.h"
+#include "game/ui/TextIndicator.h"
+#include "game/ui/UIPanelController.h"
+
+namespace vexgame {
+namespace {
+
+using vex::Color;
+using vex::GameObject;
+using vex::RectTransform;
+using vex::Transform;
+using vex::Vector2;
+
+// World layout: the camera shows about 6.75 x 12 units; the castle sits near the bottom
+// and enemies come in from above the top edge.
+constexpr float kCameraSize = 6.0f;
+constexpr vex::Vector3 kCastlePosition{0.0f, -4.3f, 0.0f};
+constexpr vex::Vector3 kBarrierRowPosition{0.0f, -1.8f, 0.0f};
+constexpr vex::Vector3 kEnemyEntryPosition{0.0f, 8.0f, 0.0f};
+// Where an enemy stands when it reaches the castle: just above its towers.
+constexpr vex::Vector3 kFinishPosition{0.0f, -1.2f, 0.0f};
+// The walkable ground, from above the enemies' entry down to the castle's front, nearly as
+// wide as the screen (the agents keep their radius from its edge).
+constexpr float kWalkableHalfWidth = 3.2f;
+constexpr float kWalkableTop = 8.8f;
+constexpr float kWalkableBottom = -1.5f;
+// Seconds of game time between an armed wave and its first enemy.
+constexpr float kWaveCountdown = 10.0f;
+// Floating damage numbers ready before the first blow; more are made when all are in flight.
+constexpr int kFloatingTextPool = 12;
+
+// Interface colours.
+constexpr Color kTextColor{1.0f, 0.97f, 0.88f, 1.0f};
+constexpr Color kDimColor{0.0f, 0.0f, 0.0f, 0.7f};
+constexpr Color kTitleColor{0.42f, 0.2f, 0.08f, 1.0f};
+
+// A rectangle under `parent` placed by its centre relative to an anchor point.
+RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+// A rectangle covering its parent.
+RectTransform* MakeStretched(const std::string& name, Transform* parent) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetSizeDelta({0, 0});
+    rt->SetAnchoredPosition({0, 0});
+    return rt;
+}
+
+vex::Image* AddImage(RectTransform* rt, const char* sprite, Color color = Color::White()) {
+    vex::Image* image = rt->gameObject()->AddComponent<vex::Image>();
+    if (sprite) {
+        image->SetSprite(vex::Sprites::Get(sprite));
+        if (image->sprite() && !image->sprite()->border().IsZero()) image->SetType(vex::Image::Type::Sliced);
+    }
+    image->SetColor(color);
+    return image;
+}
+
+vex::Text* MakeText(const std::string& name, Transform* parent, std::string content, int fontSize, Vector2 position,
+                    Vector2 size, bool bold = true) {
+    RectTransform* rt = MakeRect(name, parent, {0.5f, 0.5f}, position, size);
+    vex::Text* text = rt->gameObject()->AddComponent<vex::Text>();
+    text->SetText(std::move(content));
+    text->SetFontSize(fontSize);
+    text->SetFontStyle(bold ? vex::FontStyle::Bold : vex::FontStyle::Regular);
+    text->SetAlignment(vex::TextAnchor::MiddleCenter);
+    text->SetWrap(false);
+    text->SetColor(kTextColor);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+// An interface layer of its own inside "UICanvas": drawn and hit at its own order, with a
+// raycaster the game can switch off and a canvas group it can fade.
+RectTransform* MakeLayer(const std::string& name, Transform* parent, int sortingOrder) {
+    RectTransform* rt = MakeStretched(name, parent);
+    vex::Canvas* canvas = rt->gameObject()->AddComponent<vex::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(sortingOrder);
+    rt->gameObject()->AddComponent<vex::GraphicRaycaster>();
+    rt->gameObject()->AddComponent<vex::CanvasGroup>();
+    return rt;
+}
+
+// A restart button with a caption above its "WaveIndex" text (or the caption alone); the
+// video offers carry the video icon at their right end, so their texts sit left of it.
+vex::Button* MakeChoiceButton(const std::string& name, Transform* parent, Vector2 position, const char* sprite,
+                              const char* caption, bool withWaveText, bool withAdIcon) {
+    RectTransform* rt = MakeRect(name, parent, {0.5f, 0.5f}, position, {640, 150});
+    AddImage(rt, sprite);
+    vex::Button* button = rt->gameObject()->AddComponent<vex::Button>();
+    Transform* t = rt->transform();
+    const float x = withAdIcon ? -50.0f : 0.0f;
+    const float width = withAdIcon ? 480.0f : 600.0f;
+    if (withWaveText) {
+        MakeText("Caption", t, caption, 40, {x, 28}, {width, 60});
+        MakeText("WaveIndex", t, "WAVE 1", 56, {x, -30}, {width, 70});
+    } else {
+        MakeText("Caption", t, caption, 56, {x, 0}, {width, 80});
+    }
+    if (withAdIcon) AddImage(MakeRect("AdIcon", t, {1, 0.5f}, {-70, 0}, {90, 90}), "ui_icon_ad")->SetRaycastTarget(false);
+    return button;
+}
+
+// Builds the battlefield; returns its enemy spawner for the wave controller.
+EnemySpawner* BuildWorld(GameController* game) {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform()->SetPosition({0, 0, -10});
+    vex::Camera* camera = cameraObject->AddComponent<vex::Camera>();
+    camera->SetOrthographicSize(kCameraSize);
+    camera->SetBackgroundColor({0.36f, 0.55f, 0.27f, 1});
+
+    GameObject* battlefield = GameObject::Create("Battlefield");
+    Transform* field = battlefield->transform();
+
+    GameObject* castle = GameObject::Create("BaseTower", field);
+    castle->transform()->SetPosition(kCastlePosition);
+    auto* castleSprite = castle->AddComponent<vex::SpriteRenderer>();
+    castleSprite->SetSprite("castle");
+    game->baseTower = castle->AddComponent<BaseTower>();
+
+    GameObject* barriers = GameObject::Create("Barriers", field);
+    barriers->transform()->SetPosition(kBarrierRowPosition);
+    game->barrierController = barriers->AddComponent<BarrierController>();
+
+    GameObject* entry = GameObject::Create("EnemyEntry", field);
+    entry->transform()->SetPosition(kEnemyEntryPosition);
+
+    // The ground the enemies walk on, and the spot before the castle they walk to.
+    vex::NavMap* nav = GameObject::Create("NavMap", field)->AddComponent<vex::NavMap>();
+    nav->outline = {{-kWalkableHalfWidth, kWalkableBottom},
+                    {kWalkableHalfWidth, kWalkableBottom},
+                    {kWalkableHalfWidth, kWalkableTop},
+                    {-kWalkableHalfWidth, kWalkableTop}};
+    GameObject::Create("FinishPos", field)->transform()->SetPosition(kFinishPosition);
+
+    // The living enemies, and the pool folders of the idle ones: 0 the aggressive minions,
+    // 1..N the pack's soldiers, 9 the boss.
+    GameObject* enemies = GameObject::Create("Enemies", field);
+    GameObject* pool = GameObject::Create("EnemyPool", field);
+    for (int folder = 0; folder <= EnemySpawner::kBossFolder; ++folder)
+        GameObject::Create(std::to_string(folder), pool->transform());
+    EnemySpawner* spawner = GameObject::Create("EnemySpawner", field)->AddComponent<EnemySpawner>();
+    spawner->activeEnemiesTransform = enemies->transform();
+    spawner->enemyPool = pool->transform();
+    spawner->barrierController = game->barrierController;
+    spawner->enemyPacks = EnemyTemplates::Packs();
+
+    TextIndicator::Create(field, kFloatingTextPool);
+
+    game->towerController = GameObject::Create("Towers", field)->AddComponent<TowerController>();
+    return spawner;
+}
+
+void BuildSystems(GameController* game, EnemySpawner* spawner) {
+    BossSystem* boss = GameObject::Create("BossSystem")->AddComponent<BossSystem>();
+    // Boss level lengths and starting coins; the boss issue tunes them.
+    // A first boss at wave 10 keeps the opening short; later levels grow by five waves.
+    // (The first level must stay at 15 waves or fewer: start-up wipes an old-format save
+    // whose wave index passed 14 before any boss was killed.)
+    boss->bossLevels = {10, 15, 20, 25, 30};
+    boss->bossLevelMode = 30;
+    boss->initialCurrencies.goldValues = {100, 150, 200, 250, 300};
+    game->bossSystem = boss;
+    game->templateSystem = GameObject::Create("TemplateSystem")->AddComponent<TemplateSystem>();
+    WaveController* waves = GameObject::Create("WaveController")->AddComponent<WaveController>();
+    waves->waveTimerLimit = kWaveCountdown;
+    waves->towerController = game->towerController;
+    waves->enemySpawner = spawner;
+    waves->enemyIconPacks = EnemyTemplates::IconPacks();
+    game->waveController = waves;
+    game->powerUpController = GameObject::Create("PowerUpController")->AddComponent<PowerUpController>();
+    game->achivementController = GameObject::Create("AchivementController")->AddComponent<AchivementController>();
+    GameObject::Create("TutorialSystem")->AddComponent<TutorialSystem>();
+    game->rateUsController = GameObject::Create("RateUsController")->AddComponent<RateUsController>();
+    game->extraGiftController = GameObject::Create("ExtraGiftController")->AddComponent<ExtraGiftController>();
+    GameObject::Create("EventSystem")->AddComponent<vex::EventSystem>();
+}
+
+// The game-over panel: hidden, transparent and letting touches through until a loss.
+void BuildGameOverPanel(GameController* game, Transform* canvas) {
+    RectTransform* panel = MakeLayer("gameFinishPanel", canvas, 20);
+    vex::CanvasGroup* group = panel->GetComponent<vex::CanvasGroup>();
+    group->SetAlpha(0);
+    group->SetBlocksRaycasts(false);
+    Transform* p = panel->transform();
+
+    AddImage(MakeStretched("Dim", p), nullptr, kDimColor);
+    AddImage(MakeRect("Window", p, {0.5f, 0.5f}, {0, 70}, {900, 1130}), "ui_panel_wood");
+    MakeText("Title", p, "GAME OVER", 88, {0, 500}, {800, 110})->SetColor(kTitleColor);
+
+    // The band grows from nothing to its full width when the panel opens.
+    RectTransform* band = MakeRect("lastReachedWaveBG", p, {0.5f, 0.5f}, {0, 290}, {0, 190});
+    AddImage(band, "ui_panel_dark");
+    MakeText("Caption", band->transform(), "YOU REACHED", 40, {0, 40}, {540, 60}, false);
+    MakeText("WaveIndex", band->transform(), "WAVE 1", 64, {0, -30}, {540, 80});
+
+    game->returnToFirstLevel = MakeChoiceButton("returnToFirstLevel", p, {0, 60}, "ui_btn_green", "RETURN TO", true, false);
+    game->restartLevel = MakeChoiceButton("restartLevel", p, {0, -130}, "ui_btn_purple", "TRY AGAIN", false, true);
+    // The nearest-checkpoint offer is shown only when it is nearer than the first one.
+    RectTransform* offer = MakeRect("RewardedVideoOffer", p, {0.5f, 0.5f}, {0, -320}, {640, 150});
+    game->returnWithRewardedVideo = MakeChoiceButton("returnWithRewardedVideo", offer->transform(), {0, 0},
+                                                     "ui_btn_purple", "RETURN TO", true, true);
+    offer->gameObject()->SetActive(false);
+
+    game->gameFinishPanel = panel->gameObject();
+    game->gameFinishPanelCanvasGroup = group;
+    game->lastReachedWaveBG = band;
+    panel->gameObject()->SetActive(false);
+}
+
+void BuildInterface(GameController* game) {
+    vex::Canvas* canvas = vex::Canvas::Create("UICanvas", 0);
+    canvas->SetReferenceResolution({1080, 1920});
+    GameObject* root = canvas->gameObject();
+    game->uiPanelController = root->AddComponent<UIPanelController>();
+    Transform* c = root->transform();
+
+    // The HUD: the wave number at the top.
+    RectTransform* hud = MakeLayer("HUD", c, 1);
+    vex::Text* waveText = MakeText("WaveText", hud->transform(), "", 64, {0, 0}, {600, 90});
+    RectTransform* waveRect = waveText->rectTransform();
+    waveRect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    waveRect->SetAnchoredPosition({0, -110});
+    // The number of bosses killed, right of the wave number (shown from boss level 1 on).
+    RectTransform* bossCount = MakeRect("KilledBossCount", hud->transform(), {0.5f, 1}, {250, -110}, {170, 90});
+    AddImage(MakeRect("BossIcon", bossCount->transform(), {0, 0.5f}, {40, 0}, {80, 80}), "ui_wave_boss")
+        ->SetRaycastTarget(false);
+    vex::Text* bossCountText = MakeText("Count", bossCount->transform(), "0", 56, {40, 0}, {90, 80});
+    bossCount->gameObject()->SetActive(false);
+
+    // The next-wave indicator under the wave number: the icon of what comes, with the time
+    // left as a light pie over it; a tap calls the wave at once.
+    RectTransform* indicator = MakeRect("WaveIndicator", hud->transform(), {0.5f, 1}, {0, -255}, {170, 170});
+    vex::Image* indicatorImage = AddImage(indicator, "ui_wave_normal");
+    indicator->gameObject()->AddComponent<vex::Button>();
+    vex::Image* ring = AddImage(MakeRect("Countdown", indicator->transform(), {0.5f, 0.5f}, {0, 0}, {150, 150}),
+                                "ui_radial_fill", {1.0f, 0.86f, 0.35f, 0.45f});
+    ring->SetType(vex::Image::Type::Filled);
+    ring->SetFillMethod(vex::Image::FillMethod::Radial360);
+    ring->SetFillOrigin(vex::Image::Origin360::Top);
+    ring->SetRaycastTarget(false);
+    indicator->gameObject()->SetActive(false);
+
+    if (WaveController* waves = game->waveController.Get()) {
+        waves->waveText = waveText;
+        waves->killedBossCountText = bossCountText;
+        waves->waveIndicatorImage = indicatorImage;
+        waves->waveIndicatorFilledImage = ring;
+    }
+
+    // The tab bar's place along the bottom edge; its buttons and panels come with the panels.
+    RectTransform* tabBar = MakeLayer("TabBar", c, 2);
+    RectTransform* bar = MakeRect("Bar", tabBar->transform(), {0.5f, 0}, {0, 110}, {1080, 220});
+    AddImage(bar, "ui_panel_dark");
+    MakeStretched("TabButtons", bar->transform());
+    MakeStretched("TabPanels", tabBar->transform());
+
+    // The wallet: its counters and the double-speed button in the HUD, the pickup pools.
+    BuildWallet(hud->transform(), nullptr);
+    game->inGameCanvases = {hud->GetComponent<vex::GraphicRaycaster>(), tabBar->GetComponent<vex::GraphicRaycaster>()};
+    BuildPanels(game->uiPanelController.Get());
+    BuildGameOverPanel(game, c);
+}
+
+}  // namespace
+
+void BuildGameScene() {
+    GameController* game = GameObject::Create("GameController")->AddComponent<GameController>();
+    EnemySpawner* spawner = BuildWorld(game);
+    BuildSystems(game, spawner);
+    BuildInterface(game);
+}
+
+int RegisterGameScene() { return vex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }
+
+}  // namespace vexgame

@@ -1,0 +1,88 @@
+#include "game/scenes/GameStateDump.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/app/HeadlessRunner.h"
+#include "game/currency/CurrencyController.h"
+#include "game/defences/BaseTower.h"
+#include "game/defences/BossSystem.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemySpawner.h"
+#include "game/enemies/WaveController.h"
+#include "game/run/GameController.h"
+#include "game/ui/UIPanelController.h"
+
+namespace vexgame {
+namespace {
+
+// A float as the shortest decimal that reads back as it (1.015, not 1.0149999856948853).
+double Shortest(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    *result.ptr = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
+// One living (or just fallen, not yet pooled) enemy.
+nlohmann::ordered_json EnemyEntry(Enemy& enemy) {
+    const vex::Vector3 p = enemy.transform()->position();
+    nlohmann::ordered_json e;
+    e["unitName"] = enemy.unitName();
+    e["health"] = enemy.health();
+    e["maxHealth"] = enemy.maxHealth;
+    e["x"] = Shortest(p.x);
+    e["y"] = Shortest(p.y);
+    e["aggressive"] = enemy.damage() > 0;
+    e["attacking"] = enemy.isAttacking;
+    e["dead"] = enemy.isDeath;
+    e["healthBar"] = enemy.healthBarShown();
+    return e;
+}
+
+}  // namespace
+
+void GameStateDump::Register() { vex::HeadlessRunner::AddDumpProvider("game", [] { return Build(); }); }
+
+nlohmann::ordered_json GameStateDump::Build() {
+    const GameController* game = GameController::instance;
+    if (!game) return nullptr;
+    const BossSystem* boss = game->bossSystem.Get();
+    const BaseTower* castle = game->baseTower.Get();
+
+    nlohmann::ordered_json out;
+    out["waveIndex"] = game->waveIndex;
+    out["lastReachedWave"] = game->lastReachedWave;
+    out["bossIndex"] = game->bossIndex;
+    out["bossLevelLength"] = boss ? nlohmann::ordered_json(boss->GetBossLevelIndex()) : nullptr;
+    out["realWaveIndex"] = boss ? nlohmann::ordered_json(boss->GetRealWaveIndex()) : nullptr;
+    out["hardness"] = Shortest(game->hardness);
+    out["hearts"] = castle ? nlohmann::ordered_json(castle->gemCount) : nullptr;
+    const WaveController* waves = game->waveController.Get();
+    const EnemySpawner* spawner = waves ? waves->enemySpawner.Get() : nullptr;
+    // The wallet's real balances (not the counters' animated counts).
+    const CurrencyController* wallet = CurrencyController::instance;
+    out["coins"] = wallet ? nlohmann::ordered_json(wallet->targetCoinCount) : nullptr;
+    out["gems"] = wallet ? nlohmann::ordered_json(wallet->targetGemCount) : nullptr;
+    out["gameOver"] = game->gameOverFlag;
+    out["waveActive"] = waves ? nlohmann::ordered_json(waves->waveIsActive) : nullptr;
+    out["waveTimer"] = waves ? nlohmann::ordered_json(Shortest(waves->waveTimer)) : nullptr;
+    const UIPanelController* panels = game->uiPanelController.Get();
+    out["activePanel"] = panels ? nlohmann::ordered_json(panels->activePanelIndex) : nullptr;
+    // Not built yet: the tutorial, the towers and the barriers. Each issue that builds one
+    // fills its fields here.
+    out["tutorialState"] = nullptr;
+    if (spawner) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const vex::Ref<Enemy>& living : spawner->allActiveEnemies)
+            if (Enemy* enemy = living.Get()) list.push_back(EnemyEntry(*enemy));
+        out["enemies"] = std::move(list);
+    } else {
+        out["enemies"] = nullptr;
+    }
+    out["towers"] = nullptr;
+    out["barriers"] = nullptr;
+    return out;
+}
+
+}  // namespace vexgame

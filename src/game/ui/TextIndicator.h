@@ -1,0 +1,68 @@
+#pragma once
+// TextIndicator: the floating numbers where damage lands (white over enemies, red over
+// barriers) and the "Level Up" text over an upgraded tower. Each report takes a world-space
+// text from a pool, shows it at the position, and lets it rise by 1 unit while it fades
+// out over 1 second; then the text goes back to the front of the pool. A new text object
+// (a copy of damageBackupObject under damageTexts) is made only when every text is in
+// flight, and it stays in the pool afterwards, so heavy fire creates nothing once the pool
+// has grown. Enemies and barriers raise Damage, the tower controller raises LevelUp; the
+// indicator listens while it is enabled.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace vex {
+class TextMesh;
+}
+
+namespace vexgame {
+
+class TextIndicator : public vex::Component {
+public:
+    // A blow of `value` landed at `position`; isEnemy: on an enemy (white), else a barrier (red).
+    static inline vex::Event<int, vex::Vector3, bool> Damage;
+    // A level-up text ("Level Up") at `position`.
+    static inline vex::Event<const std::string&, vex::Vector3> LevelUp;
+
+    // Parent of the pooled text objects; its children at start-up fill the pool.
+    vex::Ref<vex::Transform> damageTexts;
+    // The idle texts, most recently returned first.
+    std::vector<vex::Ref<vex::TextMesh>> allTexts;
+    // The text object copied when the pool is empty (a TextMesh at its root).
+    vex::Prefab damageBackupObject;
+    // The colour last applied.
+    vex::Color alphaColor = vex::Color::White();
+
+    static constexpr vex::Color kEnemyColor = vex::Color::White();
+    static constexpr vex::Color kBarrierColor = {1.0f, 0.22f, 0.18f, 1.0f};
+
+    // Shows a damage number (what a Damage report does).
+    void ShowDamage(int value, vex::Vector3 position, bool isEnemy);
+    // Shows a level-up text (what a LevelUp report does).
+    void ShowLevelUp(const std::string& text, vex::Vector3 position);
+
+    // The default floating text: a bold world-space TextMesh readable on a phone screen,
+    // drawn above the battlefield.
+    static vex::GameObject* DefaultText(vex::Transform* parent);
+    // An indicator with its text folder "DamageTexts" holding `poolSize` texts, ready for
+    // the game scene.
+    static TextIndicator* Create(vex::Transform* parent, int poolSize = 10);
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Show(std::string_view text, vex::Vector3 position, vex::Color color);
+    void Return(vex::TextMesh* text);
+    vex::Connection damageConnection_, levelUpConnection_;
+    bool started_ = false;
+};
+
+}  // namespace vexgame

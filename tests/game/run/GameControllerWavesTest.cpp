@@ -1,0 +1,288 @@
+// The start of a run (tutorial, pending boss prize, the 1-second delay in real time), wave
+// completion for a normal wave, a record wave and the boss wave, and the difficulty rules.
+#include <filesystem>
+#include <fstream>
+
+#include "engine/time/Time.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/null/NullAudioBackend.h"
+#include "game/audio/SoundAndMusicPrefab.h"
+#include "game/enemies/WaveController.h"
+#include "game/store/ExtraGiftController.h"
+#include "game/defences/BossSystem.h"
+#include "game/run/GameControllerTestFixture.h"
+#include "game/towers/TowerController.h"
+#include "game/ui/UIPanelController.h"
+
+namespace vexgame::test {
+namespace {
+
+using vex::Prefs;
+
+class GameControllerWavesTest : public GameControllerTest {
+protected:
+    void TearDown() override {
+        GameControllerTest::TearDown();
+        vex::Audio::Shutdown();
+    }
+    // The persistent audio facade on the silent, recording backend. Made before the test's
+    // keys, since its set-up writes the first-run defaults.
+    static void AddAudio() {
+        vex::Audio::Init(true);
+        SoundAndMusicPrefab();
+    }
+    // How many times the wave-complete effect (clip "level_up") started.
+    static int WaveSounds() {
+        int n = 0;
+        for (const vex::AudioEvent& e : vex::Audio::recorder()->events())
+            n += e.kind == vex::AudioEventKind::Play && e.clip == "level_up";
+        return n;
+    }
+    static GameController* LoadAt(int waveIndex, int lastReachedWave, int killedBosses = 0) {
+        SetPlayedBefore();
+        Prefs::SetInt(Constants::waveIndex, waveIndex);
+        Prefs::SetInt(Constants::lastReachedWave, lastReachedWave);
+        Prefs::SetInt(Constants::killedBossCount, killedBosses);
+        return LoadGame();
+    }
+    static UIPanelController::LevelComplete Popup() {
+        return GameController::instance->uiPanelController->lastLevelComplete;
+    }
+    static int Count(const std::string& call) {
+        int n = 0;
+        for (const std::string& c : FirstShapeCalls()) n += c == call;
+        return n;
+    }
+};
+
+// ---- the start of the run ----
+
+TEST_F(GameControllerWavesTest, FirstLaunchStartsTheTutorialAndNoWave) {
+    GameController* game = LoadGame();
+    EXPECT_TRUE(Called("TutorialSystem.StartTutorial()"));
+    StepSeconds(3.0f);
+    EXPECT_FALSE(Armed());
+    game->TutorialCompleted();
+    EXPECT_TRUE(ArmedAs(false));
+}
+
+TEST_F(GameControllerWavesTest, WaveIsArmedAfterOneSecondOfRealTimeEvenWhilePaused) {
+    LoadAt(0, 0);
+    vex::Time::SetTimeScale(0);
+    StepSeconds(0.9f);
+    EXPECT_FALSE(Armed());
+    StepSeconds(0.2f);
+    EXPECT_TRUE(ArmedAs(false));
+    EXPECT_FALSE(Called("TutorialSystem.StartTutorial()"));
+}
+
+TEST_F(GameControllerWavesTest, StartingOnTheBossWaveArmsItAsTheBoss) {
+    LoadAt(9, 9);  // boss level 0 has 10 waves
+    StepSeconds(1.1f);
+    EXPECT_TRUE(ArmedAs(true));
+}
+
+TEST_F(GameControllerWavesTest, PendingBossPrizeArmsNothing) {
+    Prefs::SetInt(Constants::bossKilled, 1);
+    LoadAt(0, 0, 1);
+    StepSeconds(3.0f);
+    EXPECT_FALSE(Armed());
+    EXPECT_FALSE(Armed());
+}
+
+TEST_F(GameControllerWavesTest, SetUpReadsTheBossLevelAndDressesIt) {
+    Prefs::SetFloat(Constants::hardness, 1.3f);
+    GameController* game = LoadAt(7, 12, 2);
+    EXPECT_EQ(game->bossIndex, 2);
+    EXPECT_EQ(game->waveIndex, 7);
+    EXPECT_EQ(game->lastReachedWave, 12);
+    EXPECT_FLOAT_EQ(game->hardness, 1.3f);
+    EXPECT_TRUE(Called("TemplateSystem.SetBossParameters(2, 5)"));
+    EXPECT_EQ(game->bossSystem->GetRealWaveIndex(), 10 + 15 + 7);
+}
+
+// ---- completed waves ----
+
+TEST_F(GameControllerWavesTest, RecordWaveAdvancesCountsPlaysAndShowsTheRecordPopup) {
+    AddAudio();
+    GameController* game = LoadAt(4, 4);
+    int records = 0;
+    vex::Connection heard = GameController::NewRecord.Connect([&records] { ++records; });
+    const int waveRecordBefore = game->waveRecord;
+
+    game->OnWaveCompleted(false);
+    heard.Disconnect();
+    EXPECT_EQ(game->waveIndex, 5);
+    EXPECT_EQ(PrefInt(Constants::waveIndex), 5);
+    EXPECT_EQ(PrefInt(Constants::lastReachedWave), 5);
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(Popup().lastReachedWave, 5);
+    EXPECT_EQ(Popup().bossLevelIndex, 10);
+    EXPECT_TRUE(Popup().withNewRecord);
+    EXPECT_EQ(WaveSounds(), 1);
+    EXPECT_EQ(PrefInt(Constants::waveRecord), waveRecordBefore + 1);
+    EXPECT_TRUE(vex::Log::Contains("Send Wave Record: " + std::to_string(waveRecordBefore + 1)));
+    EXPECT_TRUE(ArmedAs(false));
+}
+
+TEST_F(GameControllerWavesTest, ReplayedWaveBelowTheRecordIsQuiet) {
+    AddAudio();
+    Prefs::SetInt(Constants::waveRecord, 7);
+    GameController* game = LoadAt(2, 9);
+    int records = 0;
+    vex::Connection heard = GameController::NewRecord.Connect([&records] { ++records; });
+
+    game->OnWaveCompleted(false);
+    heard.Disconnect();
+    EXPECT_EQ(PrefInt(Constants::waveIndex), 3);
+    EXPECT_EQ(PrefInt(Constants::lastReachedWave), 9);
+    EXPECT_EQ(records, 0);
+    EXPECT_EQ(Popup().lastReachedWave, 3);
+    EXPECT_FALSE(Popup().withNewRecord);
+    EXPECT_EQ(WaveSounds(), 0);
+    EXPECT_EQ(PrefInt(Constants::waveRecord), 7);
+    EXPECT_TRUE(ArmedAs(false));
+}
+
+TEST_F(GameControllerWavesTest, RecordAtWaveTenAsksForARatingThreeSecondsLater) {
+    GameController* game = LoadAt(9, 9);
+    game->OnWaveCompleted(false);
+    EXPECT_EQ(game->lastReachedWave, 10);
+    vex::Time::SetTimeScale(0);  // real time
+    StepSeconds(2.9f);
+    EXPECT_FALSE(Called("RateUsController.RateUsEvent()"));
+    StepSeconds(0.2f);
+    EXPECT_EQ(Count("RateUsController.RateUsEvent()"), 1);
+}
+
+TEST_F(GameControllerWavesTest, ReplayingWaveTenAsksForNoRating) {
+    GameController* game = LoadAt(9, 12);
+    game->OnWaveCompleted(false);
+    StepSeconds(4.0f);
+    EXPECT_FALSE(Called("RateUsController.RateUsEvent()"));
+}
+
+TEST_F(GameControllerWavesTest, WaveBeforeTheBossArmsTheBossWaveAndOffersAReadyGift) {
+    GameController* game = LoadAt(8, 8);
+    game->extraGiftController->offerReady = true;
+    game->OnWaveCompleted(false);
+    EXPECT_EQ(game->waveIndex, 9);
+    EXPECT_EQ(FirstShapeCalls().back(), "ExtraGiftController.SetState(true)");
+    EXPECT_TRUE(ArmedAs(true)) << "the next wave is the boss wave";
+}
+
+TEST_F(GameControllerWavesTest, BossWaveBooksTheKillAndRestartsTheNextLevelAfterTwoAndAHalfSeconds) {
+    AddAudio();
+    AddEventManager();
+    Prefs::SetInt(Constants::heartCount, 1);
+    WriteBarrierRecord();
+    GameController* game = LoadAt(9, 9);
+    StepSeconds(1.1f);  // the boss wave is armed
+    const int lostId = game->GetInstanceID();
+    const int waveRecordBefore = game->waveRecord;
+
+    game->OnWaveCompleted(true);
+    EXPECT_EQ(PrefInt(Constants::bossKilled), 1);
+    EXPECT_EQ(PrefInt(Constants::killedBossCount), 1);
+    EXPECT_EQ(PrefInt(Constants::coinCount), 150) << "boss level 1's starting coins";
+    EXPECT_EQ(PrefInt(Constants::waveIndex), 0);
+    EXPECT_EQ(PrefInt(Constants::lastReachedWave), 0);
+    EXPECT_EQ(PrefInt(Constants::heartCount), 3);
+    EXPECT_FALSE(BarrierRecordExists());
+    EXPECT_EQ(PrefInt(Constants::waveRecord), waveRecordBefore + 1);
+    EXPECT_EQ(WaveSounds(), 1);
+    EXPECT_TRUE(Called("AchivementController.KillTheBoss(1)"));
+    EXPECT_TRUE(Called("BossSystem.SetBossDeathEffect(0.000000, 0.000000)"));
+    const vex::ServiceRecord* killed = AnalyticsRecord("BossKilled");
+    ASSERT_NE(killed, nullptr);
+    EXPECT_NE(AnalyticsRecord("BossKiller"), nullptr) << "the first boss kill ever";
+    EXPECT_EQ(PrefInt(Constants::bossKillerLog), 1);
+
+    vex::Log::ClearCapture();
+    StepSeconds(2.4f);
+    EXPECT_EQ(GameController::instance->GetInstanceID(), lostId);
+    StepSeconds(0.2f);
+    ASSERT_NE(GameController::instance, nullptr);
+    EXPECT_NE(GameController::instance->GetInstanceID(), lostId) << "the scene was reloaded";
+    const std::vector<std::string> expected = {
+        "TowerController.ResetTowerDatas()",         "PowerUpController.ResetPowerUpCooldowns()",
+        "AchivementController.SaveAchivementDatas()", "BarrierController.SaveBarrierDatas(true)",
+        "PowerUpController.SavePowerUpDatas()",      "TowerController.SaveTowerLevelDatas()",
+    };
+    std::vector<std::string> calls = FirstShapeCalls();
+    ASSERT_GE(calls.size(), expected.size());
+    calls.resize(expected.size());
+    EXPECT_EQ(calls, expected);
+
+    // The new boss level waits for its prize panel.
+    EXPECT_EQ(GameController::instance->bossIndex, 1);
+    EXPECT_EQ(GameController::instance->waveIndex, 0);
+    StepSeconds(2.0f);
+    EXPECT_FALSE(Armed());
+}
+
+TEST_F(GameControllerWavesTest, BossKillRestartsEvenWhenNoTowerControllerListens) {
+    GameController* game = LoadAt(9, 9);
+    const int lostId = game->GetInstanceID();
+    game->towerController->SetEnabled(false);
+    ASSERT_FALSE(GameController::BossKilled.HasListeners());
+    game->OnWaveCompleted(true);
+    StepSeconds(2.6f);
+    ASSERT_NE(GameController::instance, nullptr);
+    EXPECT_NE(GameController::instance->GetInstanceID(), lostId);
+}
+
+TEST_F(GameControllerWavesTest, SecondBossKillSendsNoSecondUserProperty) {
+    AddEventManager();
+    Prefs::SetInt(Constants::bossKillerLog, 1);
+    GameController* game = LoadAt(14, 14, 1);  // boss level 1 has 15 waves
+    game->OnWaveCompleted(true);
+    const vex::ServiceRecord* killed = AnalyticsRecord("BossKilled");
+    ASSERT_NE(killed, nullptr);
+    ASSERT_FALSE(killed->params.empty());
+    EXPECT_EQ(std::get<int64_t>(killed->params.front().value), 2) << "the 1-based number of the boss";
+    EXPECT_EQ(AnalyticsRecord("BossKiller"), nullptr);
+}
+
+// ---- difficulty ----
+
+struct HardnessCase {
+    int killedBosses;
+    float stored;
+    int waves;
+    float expected;
+};
+
+TEST_F(GameControllerWavesTest, HardnessRisesPerWaveOnlyFromBossLevelOne) {
+    const HardnessCase cases[] = {
+        {0, 1.3f, 3, 1.3f},
+        {1, 1.0f, 3, 1.045f},
+        {2, 1.2f, 1, 1.215f},
+    };
+    for (const HardnessCase& c : cases) {
+        SCOPED_TRACE(c.killedBosses);
+        vextest::ResetEngine();
+        Prefs::DeleteAll();
+        Prefs::SetFloat(Constants::hardness, c.stored);
+        GameController* game = LoadAt(0, 0, c.killedBosses);
+        for (int i = 0; i < c.waves; ++i) game->OnWaveCompleted(false);
+        EXPECT_NEAR(game->hardness, c.expected, 1e-5f);
+        EXPECT_NEAR(Prefs::GetFloat(Constants::hardness), c.expected, 1e-5f);
+    }
+}
+
+TEST_F(GameControllerWavesTest, LossTakesAQuarterOffButNeverGoesBelowOne) {
+    const float cases[][2] = {{1.2f, 1.0f}, {2.0f, 1.5f}, {1.0f, 1.0f}, {1.4f, 1.05f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        vextest::ResetEngine();
+        Prefs::DeleteAll();
+        Prefs::SetFloat(Constants::hardness, c[0]);
+        GameController* game = LoadAt(3, 3);
+        Lose(game);
+        EXPECT_FLOAT_EQ(Prefs::GetFloat(Constants::hardness), c[1]);
+    }
+}
+
+}  // namespace
+}  // namespace vexgame::test
