@@ -1,6 +1,11 @@
 #include "game/scenes/GameEntryPoint.h"
 
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/time/Time.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/GameScene.h"
@@ -8,6 +13,25 @@
 #include "game/scenes/StartupScenes.h"
 
 namespace vexgame {
+namespace {
+
+bool g_headless = false;
+
+// One line that says how a headless run ended, for `./scripts/play` without a display.
+void PrintRunSummary() {
+    nlohmann::ordered_json g = GameStateDump::Build();
+    std::string line = "Run over after " + std::to_string(static_cast<int>(vex::Time::unscaledTime() + 0.5f)) +
+                       " s in " + vex::SceneManager::GetActiveScene()->name();
+    if (g.is_object()) {
+        auto num = [&](const char* key) { return g[key].is_number() ? std::to_string(g[key].get<long long>()) : "-"; };
+        line += ": wave " + (g["waveIndex"].is_number() ? std::to_string(g["waveIndex"].get<int>() + 1) : "-") +
+                ", hearts " + num("hearts") + ", coins " + num("coins") + ", gems " + num("gems") +
+                (g["gameOver"] == true ? ", the run was lost" : "");
+    }
+    std::printf("%s\n", line.c_str());
+}
+
+}  // namespace
 
 vex::GameEntry MakeGameEntry() {
     vex::GameEntry entry;
@@ -19,9 +43,15 @@ vex::GameEntry MakeGameEntry() {
         RegisterGameScene();
         vex::SceneManager::RegisterScene("Demo", BuildDemoScene);
     };
-    entry.onStart = [](bool /*headless*/) { GameStateDump::Register(); };
-    // The remote tuning fetch may still be running: stop and join it before shutdown.
-    entry.onStop = [] { vex::RemoteConfig::Set(nullptr); };
+    entry.onStart = [](bool headless) {
+        g_headless = headless;
+        GameStateDump::Register();
+    };
+    entry.onStop = [] {
+        if (g_headless) PrintRunSummary();
+        // The remote tuning fetch may still be running: stop and join it before shutdown.
+        vex::RemoteConfig::Set(nullptr);
+    };
     return entry;
 }
 
