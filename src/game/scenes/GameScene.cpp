@@ -27,6 +27,8 @@
 #include "game/enemies/WaveController.h"
 #include "game/powerups/PowerUpController.h"
 #include "game/run/GameController.h"
+#include "game/scenes/DefencesBuilder.h"
+#include "game/scenes/CastleBuilder.h"
 #include "game/scenes/PanelsBuilder.h"
 #include "game/scenes/WalletBuilder.h"
 #include "game/store/ExtraGiftController.h"
@@ -49,15 +51,9 @@ using vex::Vector2;
 // and enemies come in from above the top edge.
 constexpr float kCameraSize = 6.0f;
 constexpr vex::Vector3 kCastlePosition{0.0f, -4.3f, 0.0f};
-constexpr vex::Vector3 kBarrierRowPosition{0.0f, -1.8f, 0.0f};
 constexpr vex::Vector3 kEnemyEntryPosition{0.0f, 8.0f, 0.0f};
 // Where an enemy stands when it reaches the castle: just above its towers.
 constexpr vex::Vector3 kFinishPosition{0.0f, -1.2f, 0.0f};
-// The walkable ground, from above the enemies' entry down to the castle's front, nearly as
-// wide as the screen (the agents keep their radius from its edge).
-constexpr float kWalkableHalfWidth = 3.2f;
-constexpr float kWalkableTop = 8.8f;
-constexpr float kWalkableBottom = -1.5f;
 // Seconds of game time between an armed wave and its first enemy.
 constexpr float kWaveCountdown = 10.0f;
 // Floating damage numbers ready before the first blow; more are made when all are in flight.
@@ -159,20 +155,20 @@ EnemySpawner* BuildWorld(GameController* game) {
     auto* castleSprite = castle->AddComponent<vex::SpriteRenderer>();
     castleSprite->SetSprite("castle");
     game->baseTower = castle->AddComponent<BaseTower>();
+    BuildCastle(game->baseTower.Get(), cameraObject->transform());
 
+    // The level templates' barrier rows are built under this object.
     GameObject* barriers = GameObject::Create("Barriers", field);
-    barriers->transform()->SetPosition(kBarrierRowPosition);
     game->barrierController = barriers->AddComponent<BarrierController>();
 
     GameObject* entry = GameObject::Create("EnemyEntry", field);
     entry->transform()->SetPosition(kEnemyEntryPosition);
 
-    // The ground the enemies walk on, and the spot before the castle they walk to.
+    // The ground the enemies walk on (its outline comes with the level templates, which also
+    // build the barrier rows, tower placements, ground and decorations), and the spot before
+    // the castle they walk to.
     vex::NavMap* nav = GameObject::Create("NavMap", field)->AddComponent<vex::NavMap>();
-    nav->outline = {{-kWalkableHalfWidth, kWalkableBottom},
-                    {kWalkableHalfWidth, kWalkableBottom},
-                    {kWalkableHalfWidth, kWalkableTop},
-                    {-kWalkableHalfWidth, kWalkableTop}};
+    game->templateSystem = BuildDefences(field, nav, game->barrierController.Get());
     GameObject::Create("FinishPos", field)->transform()->SetPosition(kFinishPosition);
 
     // The living enemies, and the pool folders of the idle ones: 0 the aggressive minions,
@@ -195,15 +191,13 @@ EnemySpawner* BuildWorld(GameController* game) {
 
 void BuildSystems(GameController* game, EnemySpawner* spawner) {
     BossSystem* boss = GameObject::Create("BossSystem")->AddComponent<BossSystem>();
-    // Boss level lengths and starting coins; the boss issue tunes them.
+    // Boss level lengths; the starting coins and unlock packs come from the boss content.
     // A first boss at wave 10 keeps the opening short; later levels grow by five waves.
     // (The first level must stay at 15 waves or fewer: start-up wipes an old-format save
     // whose wave index passed 14 before any boss was killed.)
     boss->bossLevels = {10, 15, 20, 25, 30};
     boss->bossLevelMode = 30;
-    boss->initialCurrencies.goldValues = {100, 150, 200, 250, 300};
     game->bossSystem = boss;
-    game->templateSystem = GameObject::Create("TemplateSystem")->AddComponent<TemplateSystem>();
     WaveController* waves = GameObject::Create("WaveController")->AddComponent<WaveController>();
     waves->waveTimerLimit = kWaveCountdown;
     waves->towerController = game->towerController;
@@ -215,7 +209,7 @@ void BuildSystems(GameController* game, EnemySpawner* spawner) {
     GameObject::Create("TutorialSystem")->AddComponent<TutorialSystem>();
     game->rateUsController = GameObject::Create("RateUsController")->AddComponent<RateUsController>();
     game->extraGiftController = GameObject::Create("ExtraGiftController")->AddComponent<ExtraGiftController>();
-    GameObject::Create("EventSystem")->AddComponent<vex::EventSystem>();
+    boss->eventSystem = GameObject::Create("EventSystem")->AddComponent<vex::EventSystem>();
 }
 
 // The game-over panel: hidden, transparent and letting touches through until a loss.
@@ -302,6 +296,8 @@ void BuildInterface(GameController* game) {
     game->inGameCanvases = {hud->GetComponent<vex::GraphicRaycaster>(), tabBar->GetComponent<vex::GraphicRaycaster>()};
     BuildPanels(game->uiPanelController.Get());
     BuildGameOverPanel(game, c);
+    vex::GameObject* camera = GameObject::Find("Main Camera");
+    BuildBossPrizePanel(game->bossSystem.Get(), c, camera ? camera->transform() : nullptr, game->uiPanelController.Get());
 }
 
 }  // namespace
@@ -311,6 +307,7 @@ void BuildGameScene() {
     EnemySpawner* spawner = BuildWorld(game);
     BuildSystems(game, spawner);
     BuildInterface(game);
+    ConnectDefencesToPanels(game->templateSystem.Get(), game->uiPanelController.Get());
 }
 
 int RegisterGameScene() { return vex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

@@ -5,6 +5,8 @@
 
 #include "engine/app/HeadlessRunner.h"
 #include "game/currency/CurrencyController.h"
+#include "game/defences/Barrier.h"
+#include "game/defences/BarrierController.h"
 #include "game/defences/BaseTower.h"
 #include "game/defences/BossSystem.h"
 #include "game/enemies/Enemy.h"
@@ -40,6 +42,26 @@ nlohmann::ordered_json EnemyEntry(Enemy& enemy) {
     return e;
 }
 
+// The level's barriers in row order: where each stands, its health and damage stage, and
+// whether it still stands.
+nlohmann::ordered_json BarrierList(const BarrierController& controller) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const vex::Ref<Barrier>& ref : controller.allBarriers) {
+        const Barrier* barrier = ref.Get();
+        if (!barrier) continue;
+        const vex::Vector3 p = barrier->transform()->position();
+        nlohmann::ordered_json b;
+        b["x"] = Shortest(p.x);
+        b["y"] = Shortest(p.y);
+        b["health"] = barrier->health();
+        b["maxHealth"] = barrier->maxHealth;
+        b["stage"] = barrier->activeBarrierIndex;
+        b["active"] = barrier->isActive;
+        list.push_back(std::move(b));
+    }
+    return list;
+}
+
 }  // namespace
 
 void GameStateDump::Register() { vex::HeadlessRunner::AddDumpProvider("game", [] { return Build(); }); }
@@ -69,7 +91,7 @@ nlohmann::ordered_json GameStateDump::Build() {
     out["waveTimer"] = waves ? nlohmann::ordered_json(Shortest(waves->waveTimer)) : nullptr;
     const UIPanelController* panels = game->uiPanelController.Get();
     out["activePanel"] = panels ? nlohmann::ordered_json(panels->activePanelIndex) : nullptr;
-    // Not built yet: the tutorial, the towers and the barriers. Each issue that builds one
+    // Not built yet: the tutorial and the towers. Each issue that builds one
     // fills its fields here.
     out["tutorialState"] = nullptr;
     if (spawner) {
@@ -81,7 +103,8 @@ nlohmann::ordered_json GameStateDump::Build() {
         out["enemies"] = nullptr;
     }
     out["towers"] = nullptr;
-    out["barriers"] = nullptr;
+    const BarrierController* barriers = game->barrierController.Get();
+    out["barriers"] = barriers ? BarrierList(*barriers) : nullptr;
     return out;
 }
 

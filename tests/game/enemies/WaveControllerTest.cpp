@@ -70,6 +70,10 @@ protected:
         }
         return made;
     }
+    // Breaks every barrier of the level: the scene's own row and any added.
+    static void BreakAllBarriers() {
+        for (const auto& b : GameController::instance->barrierController->allBarriers) b->Die();
+    }
     // Waits out the 1-second start and the countdown, then steps until `count` enemies came;
     // with `hold`, each newcomer is stopped where it appears, so none leaks meanwhile.
     static void StartWaveAndSpawn(int count, bool hold = false) {
@@ -217,7 +221,7 @@ TEST_F(WaveControllerTest, AfterGameOverNothingIsCountedSpawnedOrArmed) {
 TEST_F(WaveControllerTest, IndicatorIconFollowsTheDrawsTheLevelAndTheBarriers) {
     GameController* game = LoadAt(0);
     StepSeconds(1.1f);
-    std::vector<Barrier*> barriers = AddBarriers(3);
+    AddBarriers(3);
     WaveController* waves = Waves();
     int aggressiveWaves = 0;
     for (int index = 0; index < 40; ++index) {
@@ -238,7 +242,7 @@ TEST_F(WaveControllerTest, IndicatorIconFollowsTheDrawsTheLevelAndTheBarriers) {
     }
     EXPECT_GT(aggressiveWaves, 0);
 
-    for (Barrier* b : barriers) b->Die();
+    BreakAllBarriers();
     for (int index = 7; index < 40; ++index) {
         SCOPED_TRACE(index);
         game->waveIndex = index;
@@ -250,7 +254,8 @@ TEST_F(WaveControllerTest, IndicatorIconFollowsTheDrawsTheLevelAndTheBarriers) {
 TEST_F(WaveControllerTest, WithEveryBarrierDownNoEnemyOfTheWaveIsAggressive) {
     LoadAt(20);
     StepSeconds(0.5f);
-    for (Barrier* b : AddBarriers(2)) b->Die();
+    AddBarriers(2);
+    BreakAllBarriers();
     StartWaveAndSpawn(10, true);
     for (const auto& e : Spawner()->allActiveEnemies) {
         EXPECT_EQ(e->damage(), 0);

@@ -6,6 +6,8 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/defences/Barrier.h"
+#include "game/defences/BarrierController.h"
 #include "game/run/GameControllerTestFixture.h"
 
 namespace vexgame::test {
@@ -104,6 +106,12 @@ TEST_P(GameControllerChoiceTable, RestartsAtItsWaveWithItsBarriersAndHearts) {
     EXPECT_FALSE(restarted->gameOverFlag);
     EXPECT_EQ(restarted->baseTower->gemCount, c.heartsAfter);
     EXPECT_FALSE(restarted->gameFinishPanel->activeSelf());
+    // The retry finds the row as it was lost (the written record: 40, whole, destroyed, ...);
+    // the other choices find it whole.
+    std::vector<int> healths;
+    for (const auto& barrier : restarted->barrierController->allBarriers) healths.push_back(barrier->health());
+    const std::vector<int> asLost = {40, 50, 0, 50, 50}, whole = {50, 50, 50, 50, 50};
+    EXPECT_EQ(healths, c.barriersWhole ? whole : asLost);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeChoices, GameControllerChoiceTable,

@@ -67,11 +67,12 @@ TEST_F(GameControllerLossTest, HitOnTheLastHeartLosesTheRun) {
                                                                  vex::Haptics::Kind::ErrorNotification}));
 
     const std::vector<std::string> stopped = {
-        "BaseTower.Damage(-1): the castle explodes",
         "PowerUpController.ResetPowerUpCooldowns()",
         "TowerController.TowerAttackActivation(false)",
     };
     EXPECT_EQ(CallsAfter(before), stopped);
+    ASSERT_TRUE(game->baseTower->mainCamera);
+    EXPECT_TRUE(vex::Tweens::IsTweening(game->baseTower->mainCamera.Get())) << "the castle explodes: its shake runs";
     EXPECT_LT(game->uiPanelController->activePanelIndex, 0) << "the panels were closed";
     EXPECT_FALSE(game->powerUpController->gameObject()->activeSelf());
     EXPECT_FALSE(game->waveController->enabled());
@@ -181,7 +182,20 @@ TEST_F(GameControllerLossTest, DumpShowsTheRunAndNullForWhatIsNotBuilt) {
     EXPECT_TRUE(dump["waveTimer"].is_number());
     EXPECT_TRUE(dump["activePanel"].is_number() || dump["activePanel"].is_null());
     EXPECT_TRUE(dump["enemies"].is_array());
-    for (const char* notBuilt : {"tutorialState", "towers", "barriers"}) EXPECT_TRUE(dump[notBuilt].is_null()) << notBuilt;
+    for (const char* notBuilt : {"tutorialState", "towers"}) EXPECT_TRUE(dump[notBuilt].is_null()) << notBuilt;
+    // Boss level 1 has template 1's row: five whole, standing barriers, left to right.
+    ASSERT_TRUE(dump["barriers"].is_array());
+    ASSERT_EQ(dump["barriers"].size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        const nlohmann::ordered_json& b = dump["barriers"][i];
+        EXPECT_EQ(b["health"], 50) << i;
+        EXPECT_EQ(b["maxHealth"], 50) << i;
+        EXPECT_EQ(b["stage"], 0) << i;
+        EXPECT_EQ(b["active"], true) << i;
+        if (i > 0) {
+            EXPECT_GT(b["x"].get<double>(), dump["barriers"][i - 1]["x"].get<double>()) << i;
+        }
+    }
 
     Lose(game);
     dump = GameStateDump::Build();

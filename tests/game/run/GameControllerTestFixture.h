@@ -124,12 +124,17 @@ protected:
         StepSeconds(3.0f);
     }
 
-    // The first-shape collaborators' calls, in order, without the "first shape: " prefix.
+    // The first-shape collaborators' calls, in order, without the "first shape: " prefix,
+    // with the barrier controller's record lines among them as the calls that log them
+    // (deleting the record, writing it; a save that finds the row whole logs nothing).
     static std::vector<std::string> FirstShapeCalls() {
         static const std::string prefix = "first shape: ";
         std::vector<std::string> calls;
-        for (const vex::LogLine& line : vex::Log::Recent())
+        for (const vex::LogLine& line : vex::Log::Recent()) {
             if (line.text.rfind(prefix, 0) == 0) calls.push_back(line.text.substr(prefix.size()));
+            else if (line.text == "Barrier datas removed from Local") calls.push_back("BarrierController.SaveBarrierDatas(true)");
+            else if (line.text == "Save Barrier Datas to Local") calls.push_back("BarrierController.SaveBarrierDatas(false)");
+        }
         return calls;
     }
     static bool Called(const std::string& call) {
@@ -161,7 +166,7 @@ protected:
     bool BarrierRecordExists() const { return std::filesystem::exists(dir_ / "BarrierDatas.json"); }
     // Puts a barrier record on disk, as a run with damaged barriers would have.
     void WriteBarrierRecord() const {
-        std::ofstream(dir_ / "BarrierDatas.json") << R"({"barrierDatas":[]})";
+        std::ofstream(dir_ / "BarrierDatas.json") << R"({"barrierHealths":[40,50,0,50,50]})";
     }
 
     // Analytics events sent so far (names only).

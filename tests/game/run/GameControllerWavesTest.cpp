@@ -9,7 +9,10 @@
 #include "game/audio/SoundAndMusicPrefab.h"
 #include "game/enemies/WaveController.h"
 #include "game/store/ExtraGiftController.h"
+#include "engine/ui/EventSystem.h"
 #include "game/defences/BossSystem.h"
+#include "engine/ui/Image.h"
+#include "game/defences/TemplateSystem.h"
 #include "game/run/GameControllerTestFixture.h"
 #include "game/towers/TowerController.h"
 #include "game/ui/UIPanelController.h"
@@ -97,7 +100,14 @@ TEST_F(GameControllerWavesTest, SetUpReadsTheBossLevelAndDressesIt) {
     EXPECT_EQ(game->waveIndex, 7);
     EXPECT_EQ(game->lastReachedWave, 12);
     EXPECT_FLOAT_EQ(game->hardness, 1.3f);
-    EXPECT_TRUE(Called("TemplateSystem.SetBossParameters(2, 5)"));
+    EXPECT_EQ(game->templateSystem->bossIndex, 2) << "the template follows the boss level";
+    EXPECT_EQ(game->templateSystem->templateIndex, 2);
+    EXPECT_TRUE(vex::GameObject::Find("Barriers_2")) << "its barrier row stands";
+    // The wave-completed popup shows boss level 2's picture.
+    vex::Image* picture = game->templateSystem->bossImageOnLevelCompletePanel.Get();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->gameObject()->name(), "BossIcon");
+    EXPECT_EQ(picture->sprite(), game->templateSystem->BossImageFor(2));
     EXPECT_EQ(game->bossSystem->GetRealWaveIndex(), 10 + 15 + 7);
 }
 
@@ -192,7 +202,8 @@ TEST_F(GameControllerWavesTest, BossWaveBooksTheKillAndRestartsTheNextLevelAfter
     EXPECT_EQ(PrefInt(Constants::waveRecord), waveRecordBefore + 1);
     EXPECT_EQ(WaveSounds(), 1);
     EXPECT_TRUE(Called("AchivementController.KillTheBoss(1)"));
-    EXPECT_TRUE(Called("BossSystem.SetBossDeathEffect(0.000000, 0.000000)"));
+    ASSERT_TRUE(game->bossSystem->eventSystem);
+    EXPECT_FALSE(game->bossSystem->eventSystem->enabled()) << "the boss's death effect switched the input off";
     const vex::ServiceRecord* killed = AnalyticsRecord("BossKilled");
     ASSERT_NE(killed, nullptr);
     EXPECT_NE(AnalyticsRecord("BossKiller"), nullptr) << "the first boss kill ever";

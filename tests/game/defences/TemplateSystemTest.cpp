@@ -1,0 +1,139 @@
+// TemplateSystem and the game's three level templates: which template a boss level gets,
+// what it switches on (row, placements and buttons, ground, decorations), the barrier sheet
+// (template 2 shares sheet 1), background and fog, the boss picture's own cycle, and the
+// authored layouts (five barriers across the road, eight to ten placements beside it).
+#include "game/defences/TemplateSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DefencesFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace vextest {
+namespace {
+
+using vexgame::TemplateSystem;
+
+class TemplateSystemTest : public DefencesTest {
+protected:
+    static bool Active(const std::string& name) {
+        vex::GameObject* go = vex::GameObject::Find(name);
+        return go && go->activeInHierarchy();
+    }
+};
+
+TEST_F(TemplateSystemTest, BossLevelsTakeTurnsAmongTheThreeTemplates) {
+    const int expected[] = {0, 1, 2, 0, 1};
+    for (int boss = 0; boss < 5; ++boss) {
+        Load(boss);
+        const int t = expected[boss];
+        SCOPED_TRACE("boss level " + std::to_string(boss));
+        EXPECT_EQ(templates->templateIndex, t);
+        EXPECT_EQ(templates->maxBossCount, 3);
+        for (int other = 0; other < 3; ++other) {
+            const std::string n = std::to_string(other);
+            EXPECT_EQ(Active("Barriers_" + n), other == t) << n;
+            EXPECT_EQ(Active("LevelTiles_" + n), other == t) << n;
+            EXPECT_EQ(Active("TowerButtons_" + n), other == t) << n;
+            EXPECT_EQ(Active("Ground_" + n), other == t) << n;
+            EXPECT_EQ(Active("Decorations_" + n), other == t) << n;
+        }
+        // The controller got this template's row and its sheet: template 2 uses sheet 1.
+        const std::vector<vex::Sprite*>& sheet = Sheet(t == 2 ? 1 : t);
+        vex::Transform* row = templates->barriers[static_cast<size_t>(t)].Get();
+        ASSERT_EQ(barriers->allBarriers.size(), 5u);
+        for (size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(Row(i)->transform()->parent(), row);
+            EXPECT_EQ(Shown(Row(i)), sheet[0]);
+            EXPECT_EQ(Row(i)->barrierDeathSprite, sheet.back());
+        }
+        EXPECT_EQ(templates->background->sprite(), templates->backgroundSprites[static_cast<size_t>(t)]);
+        EXPECT_EQ(templates->fog->color(), templates->fogColors[static_cast<size_t>(t)]);
+    }
+    EXPECT_NE(templates->fogColors[0], templates->fogColors[1]) << "each template has its own fog";
+    EXPECT_NE(templates->backgroundSprites[0], templates->backgroundSprites[2]);
+}
+
+TEST_F(TemplateSystemTest, BossPictureCyclesByItsOwnCount) {
+    ASSERT_EQ(templates->bossImages.size(), 2u);
+    vex::RectTransform* icon = vex::RectTransform::Create("BossIcon", nullptr);
+    vex::Image* picture = icon->gameObject()->AddComponent<vex::Image>();
+    templates->bossImageOnLevelCompletePanel = picture;
+    for (int boss = 0; boss < 5; ++boss) {
+        templates->SetBossParameters(boss, 5);
+        templates->SetLevelImages();
+        EXPECT_EQ(picture->sprite(), templates->bossImages[static_cast<size_t>(boss % 2)]) << boss;
+    }
+    EXPECT_EQ(templates->templateIndex, 1) << "while the templates cycle by three";
+}
+
+TEST_F(TemplateSystemTest, PlacementsPairWithButtonsCentredOverThem) {
+    const size_t expected[] = {10, 9, 8};
+    for (int t = 0; t < 3; ++t) {
+        Load(t);
+        SCOPED_TRACE("template " + std::to_string(t));
+        ASSERT_EQ(templates->activePlacementSprites.size(), expected[t]);
+        ASSERT_EQ(templates->activeTowerButtons.size(), expected[t]);
+        for (size_t i = 0; i < expected[t]; ++i) {
+            vex::SpriteRenderer* spot = templates->activePlacementSprites[i].Get();
+            vex::Button* button = templates->activeTowerButtons[i].Get();
+            EXPECT_EQ(spot->sprite(), vex::Sprites::Get("tower_spot"));
+            EXPECT_EQ(spot->gameObject()->name(), "Placement_" + std::to_string(i));
+            EXPECT_EQ(button->gameObject()->name(), "TowerButton_" + std::to_string(i));
+            const vex::Vector3 at = spot->transform()->position();
+            const vex::Vector2 pos = button->GetComponent<vex::RectTransform>()->anchoredPosition();
+            EXPECT_NEAR(pos.x, at.x * 160.0f, 0.01f);
+            EXPECT_NEAR(pos.y, at.y * 160.0f, 0.01f);
+        }
+    }
+}
+
+TEST_F(TemplateSystemTest, AuthoredLayoutsKeepTheRoadOpenAtTheRowsEndsAndPlacementsWithinAThumbsReach) {
+    for (int t = 0; t < 3; ++t) {
+        Load(t);
+        SCOPED_TRACE("template " + std::to_string(t));
+        // Five barriers across the road, ordered left to right, with an open lane at each end.
+        ASSERT_EQ(barriers->allBarriers.size(), 5u);
+        for (size_t i = 1; i < 5; ++i)
+            EXPECT_LT(Row(i - 1)->transform()->position().x, Row(i)->transform()->position().x);
+        std::vector<vex::Vector2> path;
+        EXPECT_EQ(nav->FindPath({0, 8}, vex::Vector2(kFinish), path), vex::NavPathStatus::Complete);
+        // Placements: beside the road, apart from each other, on screen above the tab bar and
+        // below the wave indicator.
+        const auto& spots = templates->activePlacementSprites;
+        for (size_t i = 0; i < spots.size(); ++i) {
+            const vex::Vector3 a = spots[i]->transform()->position();
+            EXPECT_GT(std::fabs(a.x), 2.0f) << i << " stands off the road";
+            EXPECT_LT(std::fabs(a.x) + 0.45f, 3.38f) << i << " is on screen";
+            EXPECT_GT(a.y, -4.3f) << i;
+            EXPECT_LT(a.y, 3.3f) << i;
+            for (size_t k = 0; k < i; ++k) {
+                const vex::Vector3 b = spots[k]->transform()->position();
+                EXPECT_TRUE(std::fabs(a.x - b.x) > 1.0f || std::fabs(a.y - b.y) > 1.2f) << i << " and " << k;
+            }
+        }
+    }
+}
+
+TEST_F(TemplateSystemTest, TemplateWithoutExtraObjectsSwitchesNothingElseOn) {
+    vex::GameObject* extra = vex::GameObject::Create("Extra");
+    extra->SetActive(false);
+    TemplateSystem* bare = vex::GameObject::Create("Bare")->AddComponent<TemplateSystem>();
+    bare->barriers = {templates->barriers[0], templates->barriers[1]};
+    bare->backgroundObjects.resize(1);
+    bare->backgroundObjects[0].gameObjects.emplace_back(extra);
+    bare->SetBossParameters(1, 5);
+    bare->SetLevelImages();  // template 1 lists no objects
+    EXPECT_FALSE(extra->activeSelf());
+    bare->SetBossParameters(2, 5);
+    EXPECT_EQ(bare->templateIndex, 0) << "two rows, two templates";
+    bare->SetLevelImages();
+    EXPECT_TRUE(extra->activeSelf());
+}
+
+}  // namespace
+}  // namespace vextest
