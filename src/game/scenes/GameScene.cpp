@@ -1,5 +1,7 @@
 #include "game/scenes/GameScene.h"
 
+#include "game/scenes/SceneKit.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -46,6 +48,9 @@ using vex::GameObject;
 using vex::RectTransform;
 using vex::Transform;
 using vex::Vector2;
+using scenekit::MakeLayer;
+using scenekit::MakeRect;
+using scenekit::MakeStretched;
 
 // World layout: the camera shows about 6.75 x 12 units; the castle sits near the bottom
 // and enemies come in from above the top edge.
@@ -63,24 +68,6 @@ constexpr int kFloatingTextPool = 12;
 constexpr Color kTextColor{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr Color kDimColor{0.0f, 0.0f, 0.0f, 0.7f};
 constexpr Color kTitleColor{0.42f, 0.2f, 0.08f, 1.0f};
-
-// A rectangle under `parent` placed by its centre relative to an anchor point.
-RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-// A rectangle covering its parent.
-RectTransform* MakeStretched(const std::string& name, Transform* parent) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    rt->SetAnchoredPosition({0, 0});
-    return rt;
-}
 
 vex::Image* AddImage(RectTransform* rt, const char* sprite, Color color = Color::White()) {
     vex::Image* image = rt->gameObject()->AddComponent<vex::Image>();
@@ -104,18 +91,6 @@ vex::Text* MakeText(const std::string& name, Transform* parent, std::string cont
     text->SetColor(kTextColor);
     text->SetRaycastTarget(false);
     return text;
-}
-
-// An interface layer of its own inside "UICanvas": drawn and hit at its own order, with a
-// raycaster the game can switch off and a canvas group it can fade.
-RectTransform* MakeLayer(const std::string& name, Transform* parent, int sortingOrder) {
-    RectTransform* rt = MakeStretched(name, parent);
-    vex::Canvas* canvas = rt->gameObject()->AddComponent<vex::Canvas>();
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(sortingOrder);
-    rt->gameObject()->AddComponent<vex::GraphicRaycaster>();
-    rt->gameObject()->AddComponent<vex::CanvasGroup>();
-    return rt;
 }
 
 // A restart button with a caption above its "WaveIndex" text (or the caption alone); the

@@ -1,5 +1,7 @@
 #include "game/scenes/PanelsBuilder.h"
 
+#include "game/scenes/SceneKit.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -28,6 +30,9 @@ using vex::GameObject;
 using vex::RectTransform;
 using vex::Transform;
 using vex::Vector2;
+using scenekit::MakeLayer;
+using scenekit::MakeRect;
+using scenekit::MakeStretched;
 
 // Layers of "UICanvas" this builder adds (the HUD is 1, the tab bar 2, the game-over panel 20).
 constexpr int kSettingsLayerOrder = 15;
@@ -64,25 +69,6 @@ constexpr TabSpec kTabs[] = {
     {"STORE", "ui_gift", "StorePanel", "STORE"},
 };
 
-// A rectangle under `parent` placed by its pivot relative to an anchor point.
-RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-// A rectangle covering its parent, inset by the given offsets of its corners.
-RectTransform* MakeStretched(const std::string& name, Transform* parent, Vector2 offsetMin = {0, 0},
-                             Vector2 offsetMax = {0, 0}) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetOffsetMin(offsetMin);
-    rt->SetOffsetMax(offsetMax);
-    return rt;
-}
-
 // An image that touches pass through unless `catchesTouches`.
 vex::Image* AddImage(RectTransform* rt, const char* sprite, Color color = Color::White(), bool catchesTouches = false) {
     auto* image = rt->gameObject()->AddComponent<vex::Image>();
@@ -111,17 +97,6 @@ vex::Text* MakeText(const std::string& name, Transform* parent, std::string cont
     shadow->SetEffectColor(kCaptionShadow);
     shadow->SetEffectDistance({0, -4});
     return text;
-}
-
-// An interface layer of its own inside the canvas, drawn and hit at its own order.
-RectTransform* MakeLayer(const std::string& name, Transform* parent, int sortingOrder) {
-    RectTransform* rt = MakeStretched(name, parent);
-    auto* canvas = rt->gameObject()->AddComponent<vex::Canvas>();
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(sortingOrder);
-    rt->gameObject()->AddComponent<vex::GraphicRaycaster>();
-    rt->gameObject()->AddComponent<vex::CanvasGroup>();
-    return rt;
 }
 
 // The child of `parent` called `name`, or a new rectangle covering it.

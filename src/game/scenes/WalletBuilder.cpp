@@ -1,5 +1,7 @@
 #include "game/scenes/WalletBuilder.h"
 
+#include "game/scenes/SceneKit.h"
+
 #include <memory>
 #include <string>
 
@@ -28,6 +30,7 @@ using vex::GameObject;
 using vex::RectTransform;
 using vex::Transform;
 using vex::Vector2;
+using scenekit::MakeRect;
 
 // Idle pickups placed in each pool at start; more are cloned when a drop needs them.
 constexpr int kIdleCoins = 10;
@@ -47,13 +50,6 @@ constexpr Vector2 kSpeedButtonSize{150, 130};
 constexpr Vector2 kSpeedButtonPosition{-105, 330};
 constexpr Color kCountColor{1.0f, 0.97f, 0.88f, 1.0f};
 
-RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
 
 vex::Image* AddImage(RectTransform* rt, const char* sprite, bool touchable) {
     vex::Image* image = rt->gameObject()->AddComponent<vex::Image>();
