@@ -5,6 +5,8 @@
 // well under one. The engine runs headless.
 #include <benchmark/benchmark.h>
 
+#include "support/HeadlessEngine.h"
+
 #include <string>
 #include <vector>
 
@@ -24,21 +26,7 @@ namespace {
 using vexgame::Barrier;
 using vexgame::BarrierController;
 
-bool StartEngine(benchmark::State& state) {
-    static bool started = false;
-    static std::string error;
-    if (!started) {
-        vex::EngineConfig cfg;
-        cfg.headless = true;
-        if (!vex::Engine::Start(cfg, error)) {
-            state.SkipWithError(error.c_str());
-            return false;
-        }
-        vex::Log::SetQuiet(true);
-        started = true;
-    }
-    return true;
-}
+using vexbench::StartEngine;
 
 struct Field {
     vex::NavMap* nav = nullptr;

@@ -8,6 +8,8 @@
 // (nothing is drawn).
 #include <benchmark/benchmark.h>
 
+#include "support/HeadlessEngine.h"
+
 #include <string>
 #include <vector>
 
@@ -34,22 +36,7 @@ using vexgame::EnemySpawner;
 constexpr float kStep = 0.02f;
 constexpr float kFieldBottom = -2000.0f;
 
-// The engine and an empty scene, started once for the whole program.
-bool StartEngine(benchmark::State& state) {
-    static bool started = false;
-    static std::string error;
-    if (!started) {
-        vex::EngineConfig cfg;
-        cfg.headless = true;
-        if (!vex::Engine::Start(cfg, error)) {
-            state.SkipWithError(error.c_str());
-            return false;
-        }
-        vex::Log::SetQuiet(true);
-        started = true;
-    }
-    return true;
-}
+using vexbench::StartEngine;
 
 void Frames(int count) {
     for (int i = 0; i < count; ++i) vex::App::Get().Frame(kStep, false);
