@@ -10,8 +10,10 @@ namespace vex {
 namespace {
 // Enabled maps, oldest first; the last one is current.
 std::vector<NavMap*>& Enabled() {
-    static std::vector<NavMap*> maps;
-    return maps;
+    // Kept for the whole program (never destroyed), so objects torn down at exit can still
+    // unregister themselves.
+    static auto* maps = new std::vector<NavMap*>();
+    return *maps;
 }
 // Source of map versions, shared so that a new map never repeats an old map's number.
 uint32_t g_lastVersion = 0;

@@ -9,8 +9,10 @@ namespace vex {
 
 namespace {
 std::vector<NavObstacle*>& Registry() {
-    static std::vector<NavObstacle*> all;
-    return all;
+    // Kept for the whole program (never destroyed), so objects torn down at exit can still
+    // unregister themselves.
+    static auto* all = new std::vector<NavObstacle*>();
+    return *all;
 }
 }  // namespace
 

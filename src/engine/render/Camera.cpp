@@ -9,8 +9,10 @@
 namespace vex {
 namespace {
 std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    // Kept for the whole program (never destroyed), so objects torn down at exit can still
+    // unregister themselves.
+    static auto* cameras = new std::vector<Camera*>();
+    return *cameras;
 }
 }  // namespace
 

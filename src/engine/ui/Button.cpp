@@ -9,8 +9,10 @@
 namespace vex {
 namespace {
 std::vector<Button*>& Registry() {
-    static std::vector<Button*> list;
-    return list;
+    // Kept for the whole program (never destroyed), so objects torn down at exit can still
+    // unregister themselves.
+    static auto* list = new std::vector<Button*>();
+    return *list;
 }
 }  // namespace
 

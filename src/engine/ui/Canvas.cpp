@@ -12,8 +12,10 @@ namespace vex {
 namespace {
 // The registry of enabled canvases (enable order), read by the drawing and routing passes.
 std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> list;
-    return list;
+    // Kept for the whole program (never destroyed), so objects torn down at exit can still
+    // unregister themselves.
+    static auto* list = new std::vector<Canvas*>();
+    return *list;
 }
 
 bool PlainRoot(const Transform* t) {

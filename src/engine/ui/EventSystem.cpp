@@ -11,8 +11,10 @@
 namespace vex {
 namespace {
 std::vector<EventSystem*>& Enabled() {
-    static std::vector<EventSystem*> list;
-    return list;
+    // Kept for the whole program (never destroyed), so objects torn down at exit can still
+    // unregister themselves.
+    static auto* list = new std::vector<EventSystem*>();
+    return *list;
 }
 int g_instances = 0;
 }  // namespace
