@@ -1,5 +1,7 @@
 #include "game/scenes/CastleBuilder.h"
 
+#include "game/scenes/SceneKit.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -110,12 +112,9 @@ vex::ParticleSystem* Burst(const char* name, Transform* parent, Vector3 localPos
 
 // ---- Interface helpers ----
 
+// A rectangle centred on its parent's centre, `position` away.
 RectTransform* Rect(const std::string& name, Transform* parent, Vector2 position, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
+    return scenekit::MakeRect(name, parent, {0.5f, 0.5f}, position, size);
 }
 
 vex::Image* Picture(RectTransform* rt, const char* sprite, Color color = Color::White()) {

@@ -1,5 +1,7 @@
 #include "game/scenes/StartupScenes.h"
 
+#include "game/scenes/SceneKit.h"
+
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -42,22 +44,9 @@ void MakeCamera(Color background) {
     go->AddComponent<vex::Camera>()->SetBackgroundColor(background);
 }
 
-// A rectangle anchored at one point of its parent (0..1 each way), its centre `position` away.
-RectTransform* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
 // A rectangle covering its parent, less `inset` on each side.
 RectTransform* Stretch(const std::string& name, Transform* parent, Vector2 inset = {0, 0}) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({-2 * inset.x, -2 * inset.y});
-    rt->SetAnchoredPosition({0, 0});
-    return rt;
+    return scenekit::MakeStretched(name, parent, inset, {-inset.x, -inset.y});
 }
 
 Image* MakeImage(RectTransform* rt, const char* sprite, Image::Type type = Image::Type::Simple,
@@ -101,14 +90,14 @@ void MakeMeadow(Transform* canvas) {
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < 7; ++col) {
             const char* tile = (row + col) % 3 == 0 ? "ground_grass_b" : "ground_grass_a";
-            MakeImage(Rect("Tile", ground->transform(), {0, 0}, {kTile * (static_cast<float>(col) + 0.5f) - 20,
+            MakeImage(scenekit::MakeRect("Tile", ground->transform(), {0, 0}, {kTile * (static_cast<float>(col) + 0.5f) - 20,
                                                              kTile * (static_cast<float>(row) + 0.5f)},
                            {kTile + 1, kTile + 1}),
                       tile);
         }
-    MakeImage(Rect("TreeLeft", canvas, {0, 0}, {130, 600}, {220, 275}), "deco_tree")->SetPreserveAspect(true);
-    MakeImage(Rect("TreeRight", canvas, {1, 0}, {-140, 560}, {190, 238}), "deco_tree")->SetPreserveAspect(true);
-    MakeImage(Rect("Bush", canvas, {1, 0}, {-300, 500}, {130, 104}), "deco_bush")->SetPreserveAspect(true);
+    MakeImage(scenekit::MakeRect("TreeLeft", canvas, {0, 0}, {130, 600}, {220, 275}), "deco_tree")->SetPreserveAspect(true);
+    MakeImage(scenekit::MakeRect("TreeRight", canvas, {1, 0}, {-140, 560}, {190, 238}), "deco_tree")->SetPreserveAspect(true);
+    MakeImage(scenekit::MakeRect("Bush", canvas, {1, 0}, {-300, 500}, {130, 104}), "deco_bush")->SetPreserveAspect(true);
 }
 
 }  // namespace
@@ -141,10 +130,10 @@ void BuildSplashScene() {
     vex::Canvas* canvas = vex::Canvas::Create("UICanvas");
     Transform* root = canvas->transform();
     MakeImage(Stretch("Background", root), nullptr, Image::Type::Simple, night);
-    Image* logo = MakeImage(Rect("Logo", root, {0.5f, 0.5f}, {0, 140}, {512, 560}), "ui_logo");
+    Image* logo = MakeImage(scenekit::MakeRect("Logo", root, {0.5f, 0.5f}, {0, 140}, {512, 560}), "ui_logo");
     logo->SetPreserveAspect(true);
     logo->SetColor({1, 1, 1, 0});  // fades in
-    MakeText(Rect("Title", root, {0.5f, 0.5f}, {0, -250}, {1000, 170}), "VEXMOOR", 132, vex::FontStyle::Bold, kGold);
+    MakeText(scenekit::MakeRect("Title", root, {0.5f, 0.5f}, {0, -250}, {1000, 170}), "VEXMOOR", 132, vex::FontStyle::Bold, kGold);
 
     GameObject::Create("Splash")->AddComponent<Splash>()->logo = logo;
 }
@@ -167,15 +156,15 @@ void BuildLoadingScene() {
     }
 
     MakeMeadow(root);
-    MakeImage(Rect("Castle", root, {0.5f, 0}, {0, 740}, {352, 450}), "castle")->SetPreserveAspect(true);
-    MakeImage(Rect("Logo", root, {0.5f, 1}, {0, -330}, {400, 437}), "ui_logo")->SetPreserveAspect(true);
+    MakeImage(scenekit::MakeRect("Castle", root, {0.5f, 0}, {0, 740}, {352, 450}), "castle")->SetPreserveAspect(true);
+    MakeImage(scenekit::MakeRect("Logo", root, {0.5f, 1}, {0, -330}, {400, 437}), "ui_logo")->SetPreserveAspect(true);
 
-    RectTransform* tipPanel = Rect("TipPanel", root, {0.5f, 0}, {0, 1170}, {920, 270});
+    RectTransform* tipPanel = scenekit::MakeRect("TipPanel", root, {0.5f, 0}, {0, 1170}, {920, 270});
     MakeImage(tipPanel, "ui_panel_parchment", Image::Type::Sliced);
     Text* tip = MakeText(Stretch("LoadingText", tipPanel->transform(), {56, 36}), "", 38, vex::FontStyle::Regular,
                          Color{0.30f, 0.18f, 0.10f, 1});
 
-    RectTransform* bar = Rect("ProgressBar", root, {0.5f, 0}, {0, 300}, {820, 76});
+    RectTransform* bar = scenekit::MakeRect("ProgressBar", root, {0.5f, 0}, {0, 300}, {820, 76});
     MakeImage(bar, "ui_progress_frame", Image::Type::Sliced);
     Image* fill = MakeImage(Stretch("Fill", bar->transform(), {14, 13}), "ui_progress_fill", Image::Type::Filled);
     fill->SetFillMethod(Image::FillMethod::Horizontal);
