@@ -13,4 +13,8 @@ void TutorialSystem::SetTutorialState(int eventIndex) {
     vex::Log::Info("first shape: TutorialSystem.SetTutorialState(" + std::to_string(eventIndex) + ")");
 }
 
+void TutorialSystem::TutorialCompleteEvent(int eventIndex) {
+    vex::Log::Info("first shape: TutorialSystem.TutorialCompleteEvent(" + std::to_string(eventIndex) + ")");
+}
+
 }  // namespace vexgame

@@ -29,6 +29,8 @@ public:
     int tutorialState = 0;
 
     void StartTutorial();
+    // The player has done step `eventIndex`: the next step starts, or the tutorial ends.
+    void TutorialCompleteEvent(int eventIndex);
     // Goes back to (restarts the hint of) step `eventIndex`.
     void SetTutorialState(int eventIndex);
 
