@@ -85,7 +85,7 @@ def crossbow(s, cx, cy, k=1.0, tier=1):
     s.rect(cx - 7 * k, cy + 12 * k, 14 * k, 6 * k, rx=2, fill=GOLD[0] if tier == 3 else '#e8443a', stroke=OL, sw=2)
 
 
-def arrow_tower(tier):
+def arrow_tower(tier, weapon=True):
     s = Svg(W, H)
     acc = ACCENT['arrow']
     top = base(s, tier, acc)
@@ -117,7 +117,8 @@ def arrow_tower(tier):
         s.line(x, y, x, y - 14, stroke=OL, sw=5)
         s.line(x, y, x, y - 14, stroke=WOOD[1], sw=2.5)
     k = {1: 1.15, 2: 1.25, 3: 1.32}[tier]
-    crossbow(s, CX, py - 14, k, tier)
+    if weapon:
+        crossbow(s, CX, py - 14, k, tier)
     # front railing
     s.path('M%s,%s A%s,9 0 0 0 %s,%s' % (f(CX - prx + 3), f(py - 8), f(prx - 3), f(CX + prx - 3), f(py - 8)), stroke=OL, sw=7)
     s.path('M%s,%s A%s,9 0 0 0 %s,%s' % (f(CX - prx + 3), f(py - 8), f(prx - 3), f(CX + prx - 3), f(py - 8)), stroke=GOLD[0] if tier == 3 else WOOD[0], sw=3.5)
@@ -147,7 +148,15 @@ def crystal(s, cx, cy, w, h, c1, c2, c3):
     s.poly([(cx - w * 0.22, cy - h * 0.2), (cx - w * 0.08, cy - h * 0.36), (cx - w * 0.05, cy - h * 0.22)], fill='#ffffff', op=0.8)
 
 
-def magic_tower(tier):
+def magic_gem(s, cx, cy, cw, ch, glow=True, stone=True):
+    """The magic tower's floating crystal with its violet glow."""
+    if glow:
+        s.circle(cx, cy, ch * 0.62, fill=s.rad([(0, '#e0a8ff', 0.8), (60, '#b060ff', 0.35), (100, '#9b4dff', 0)]))
+    if stone:
+        crystal(s, cx, cy, cw, ch, '#f0d0ff', '#b26bff', '#7a2ad0')
+
+
+def magic_tower(tier, gem=True):
     s = Svg(W, H)
     acc = ACCENT['magic']
     top = base(s, tier, acc)
@@ -175,8 +184,8 @@ def magic_tower(tier):
     cy = {1: 46, 2: 42, 3: 40}[tier]
     ch = {1: 56, 2: 64, 3: 72}[tier]
     cw = {1: 32, 2: 36, 3: 40}[tier]
-    s.circle(CX, cy, ch * 0.62, fill=s.rad([(0, '#e0a8ff', 0.8), (60, '#b060ff', 0.35), (100, '#9b4dff', 0)]))
-    crystal(s, CX, cy, cw, ch, '#f0d0ff', '#b26bff', '#7a2ad0')
+    if gem:
+        magic_gem(s, CX, cy, cw, ch)
     if tier >= 2:
         for (dx, dy, sz) in ((-34, 50, 0.34), (34, 34, 0.3)) + (((-30, 18, 0.26), (30, 62, 0.24)) if tier == 3 else ()):
             crystal(s, CX + dx, dy, cw * sz * 1.4, ch * sz, '#f0d0ff', '#b26bff', '#7a2ad0')
@@ -209,7 +218,7 @@ def cannon(s, cx, cy, k=1.0, tier=1):
     s.circle(cx, cy + 22 * k, 5 * k, fill=iron[0], stroke=OL, sw=2.5)
 
 
-def bombard_tower(tier):
+def bombard_tower(tier, weapon=True):
     s = Svg(W, H)
     acc = ACCENT['bombard']
     top = base(s, tier, acc)
@@ -226,7 +235,8 @@ def bombard_tower(tier):
         y = yt + math.sin(math.radians(a)) * 9
         s.rect(x - 6, y - 12, 12, 14, rx=2, fill=STONE[1], stroke=OL, sw=3)
     k = {1: 0.9, 2: 1.0, 3: 1.12}[tier]
-    cannon(s, CX, yt - 2, k, tier)
+    if weapon:
+        cannon(s, CX, yt - 2, k, tier)
     for a in (20, 60, 120, 160):
         x = CX + math.cos(math.radians(a)) * (rx - 4)
         y = yt + math.sin(math.radians(a)) * 10
@@ -439,6 +449,77 @@ def parts():
     emit('tower_part_cannon', s, (0.5, 28 / 84))
 
 
+# ---- moving parts of the placed towers --------------------------------------------------------------
+# The battlefield's tower objects draw the body without its moving part and put the part on
+# top: the arrow tower's crossbow (aimed up-right and down-right, loaded and just fired; the
+# game mirrors it for the left side), the bombard's barrel (it recoils), the magic tower's
+# crystal (it bobs over its glow), and a soft ground shadow.
+
+def crossbow_part(tier, angle, loaded):
+    k = {1: 1.15, 2: 1.25, 3: 1.32}[tier]
+    s = Svg(112, 112)
+    with s.group('rotate(%s 56 56)' % f(angle)):
+        if loaded:
+            crossbow(s, 56, 56, k, tier)
+        else:
+            # the string snapped forward and the bolt gone
+            bow = STEEL if tier > 1 else WOOD
+            cx, cy = 56, 56
+            s.rect(cx - 5 * k, cy - 16 * k, 10 * k, 38 * k, rx=3 * k, fill=s.lin([(0, WOOD[0]), (100, WOOD[2])], 0, 0, 100, 0), stroke=OL, sw=3)
+            s.path('M%s,%s Q%s,%s %s,%s' % (f(cx - 30 * k), f(cy - 2 * k), f(cx), f(cy - 22 * k), f(cx + 30 * k), f(cy - 2 * k)), stroke=OL, sw=9 * k)
+            s.path('M%s,%s Q%s,%s %s,%s' % (f(cx - 30 * k), f(cy - 2 * k), f(cx), f(cy - 22 * k), f(cx + 30 * k), f(cy - 2 * k)), stroke=bow[0] if tier > 1 else WOOD[0], sw=4.5 * k)
+            s.line(cx - 29 * k, cy - 1 * k, cx + 29 * k, cy - 1 * k, stroke='#f4ecd8', sw=1.8)
+            s.rect(cx - 7 * k, cy + 12 * k, 14 * k, 6 * k, rx=2, fill=GOLD[0] if tier == 3 else '#e8443a', stroke=OL, sw=2)
+            s.circle(cx, cy - 30 * k, 5 * k, fill='#fff3a6', op=0.8)
+    return s
+
+
+def cannon_part(tier):
+    k = {1: 0.9, 2: 1.0, 3: 1.12}[tier]
+    s = Svg(72, 104)
+    cannon(s, 36, 66, k, tier)
+    return s
+
+
+def gem_part(tier, glow):
+    ch = {1: 56, 2: 64, 3: 72}[tier]
+    cw = {1: 32, 2: 36, 3: 40}[tier]
+    s = Svg(100, 100)
+    magic_gem(s, 50, 50, cw, ch, glow=glow, stone=not glow)
+    return s
+
+
+def ground_shadow():
+    s = Svg(150, 44)
+    s.ellipse(75, 22, 72, 20, fill=s.rad([(0, '#000000', 0.35), (70, '#000000', 0.18), (100, '#000000', 0)]))
+    return s
+
+
+def placed_parts():
+    for tier in (1, 2, 3):
+        emit('tower_arrow_base_%d' % tier, arrow_tower(tier, weapon=False), PIV)
+        emit('tower_bombard_base_%d' % tier, bombard_tower(tier, weapon=False), PIV)
+        emit('tower_magic_base_%d' % tier, magic_tower(tier, gem=False), PIV)
+        emit('tower_crossbow_up_%d' % tier, crossbow_part(tier, 40, True))
+        emit('tower_crossbow_up_fired_%d' % tier, crossbow_part(tier, 40, False))
+        emit('tower_crossbow_down_%d' % tier, crossbow_part(tier, 140, True))
+        emit('tower_crossbow_down_fired_%d' % tier, crossbow_part(tier, 140, False))
+        emit('tower_cannon_%d' % tier, cannon_part(tier), (0.5, 38 / 104))
+        emit('tower_gem_%d' % tier, gem_part(tier, False))
+        emit('tower_gem_glow_%d' % tier, gem_part(tier, True))
+    emit('tower_shadow', ground_shadow())
+    # the level label's plate and the tower-boost sparkle
+    b = Svg(48, 48)
+    b.circle(24, 24, 21, fill=OL)
+    b.circle(24, 24, 18, fill=b.lin([(0, '#5a3a7a'), (100, '#2e1c44')]), stroke=GOLD[0], sw=3)
+    emit('tower_level_badge', b)
+    c = Svg(32, 32)
+    c.polyline([(5, 22), (16, 10), (27, 22)], stroke=OL, sw=8, cap='round')
+    c.polyline([(5, 22), (16, 10), (27, 22)], stroke=GOLD[0], sw=4.5, cap='round')
+    c.circle(16, 10, 2.2, fill='#ffffff', op=0.9)
+    emit('fx_boost_spark', c)
+
+
 BUILDERS = dict(arrow=arrow_tower, magic=magic_tower, bombard=bombard_tower, frozen=frozen_tower, poison=poison_tower, magnetic=magnetic_tower)
 
 
@@ -452,3 +533,4 @@ def build():
         add_set('Towers/%s' % kind, names)
     spot()
     parts()
+    placed_parts()

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/AddressOpener.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiAutomation.h"
@@ -62,6 +63,9 @@ bool Engine::Start(const EngineConfig& config, std::string& error) {
         return false;
     }
     Audio::Init(config.headless);
+    // A headless run never hands an address to the desktop (a script pressing the support
+    // mail button must not open a mail program on the machine).
+    if (config.headless) AddressOpener::Set(std::make_unique<RecordingAddressOpener>());
     AudioLibrary::Shared();  // synthesise every clip now, not mid-battle
 
     App& app = App::Get();

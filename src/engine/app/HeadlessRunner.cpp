@@ -190,7 +190,12 @@ int HeadlessRunner::Run(const HeadlessOptions& options) {
         if (!player.Tick(now())) return player.exitCode();
         if (app.stopRequested()) return 0;
         bool scriptOver = player.done();
-        if (scriptOver && now() + 1e-6f >= limit) break;
+        // Running out of time ends the run the way a player leaving does: the quit
+        // handlers run, so the game saves what it saves on leaving.
+        if (scriptOver && now() + 1e-6f >= limit) {
+            app.Quit();
+            break;
+        }
         app.Frame(dt, false);
         ++frame;
         if (app.stopRequested()) return 0;

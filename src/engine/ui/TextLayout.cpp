@@ -26,6 +26,37 @@ void TextLayout::EndLine(float fallbackHeight, float fallbackAscent) {
     x_ = 0;
 }
 
+// Takes from the end of the line being built the pieces that hold the start of an unfinished
+// word (after the line's last space) into `carried`, splitting the piece with that space.
+// True unless the word fills the whole line (it then stands alone and the line is left as it
+// is); a line that ends with a space carries nothing.
+bool TextLayout::CarryWordStart(const std::vector<RichRun>& runs, std::vector<TextPiece>& carried,
+                                const std::function<float(std::string_view, int, FontStyle)>& measure) {
+    carried.clear();
+    const int end = static_cast<int>(pieces_.size());
+    for (int i = end - 1; i >= lineStart_; --i) {
+        TextPiece& p = pieces_[i];
+        const std::string_view s(runs[p.run].text.data() + p.start, static_cast<size_t>(p.length));
+        size_t space = s.size();
+        while (space > 0 && !IsSpace(s[space - 1])) --space;
+        if (i == end - 1 && space == s.size()) return true;  // the line ends between words
+        if (space == 0) continue;                       // the whole piece belongs to the word
+        // Split: the head (up to its last space) stays, the tail starts the word.
+        TextPiece tail = p;
+        tail.start = p.start + static_cast<int>(space);
+        tail.length = p.length - static_cast<int>(space);
+        tail.width = measure(s.substr(space), p.pixelSize, p.style);
+        p.length = static_cast<int>(space);
+        p.width = measure(s.substr(0, space), p.pixelSize, p.style);
+        carried.push_back(tail);
+        carried.insert(carried.end(), pieces_.begin() + i + 1, pieces_.end());
+        pieces_.resize(static_cast<size_t>(i + 1));
+        x_ = p.x + p.width;
+        return true;
+    }
+    return false;
+}
+
 void TextLayout::Build(const std::vector<RichRun>& runs, float maxWidth, float scale, float lineSpacing, int baseSize,
                        bool baseBold) {
     lines_.clear();
@@ -42,7 +73,10 @@ void TextLayout::Build(const std::vector<RichRun>& runs, float maxWidth, float s
         h = Fonts::LineHeight(px, style) / scale * lineSpacing;
         a = Fonts::Ascent(px, style) / scale;
     };
-    auto measure = [&](std::string_view s, int px, FontStyle style) { return Fonts::Measure(s, px, style).x / scale; };
+    const std::function<float(std::string_view, int, FontStyle)> measure = [scale](std::string_view s, int px,
+                                                                                   FontStyle style) {
+        return Fonts::Measure(s, px, style).x / scale;
+    };
     // Finishes the line: its height, ascent and width from its pieces.
     auto finish = [&](float fallbackSize, bool fallbackBold) {
         float fh, fa;
@@ -101,9 +135,20 @@ void TextLayout::Build(const std::vector<RichRun>& runs, float maxWidth, float s
                 } else {
                     wordRight = x_ + measure(text.substr(pos, wordEnd - pos), px, style);
                 }
-                if (wordRight > maxWidth + slack) {
+                // A word whose first letters stand in earlier runs (a colour change inside
+                // the word) moves to the next line whole, or, filling the line alone, stays.
+                std::vector<TextPiece> carried;
+                const bool overflows = wordRight > maxWidth + slack;
+                const bool wordFillsLine =
+                    overflows && pos == 0 && !extend && !CarryWordStart(runs, carried, measure);
+                if (overflows && !wordFillsLine) {
                     finish(static_cast<float>(run.size), run.bold);
-                    continue;  // the same token starts the next line
+                    for (TextPiece& c : carried) {
+                        c.x = x_;
+                        x_ += c.width;
+                        pieces_.push_back(c);
+                    }
+                    continue;  // the same token follows on the next line
                 }
             }
             if (extend) {

@@ -1,9 +1,12 @@
 #pragma once
 // TextLayout: places the styled runs of a Text into lines: breaks at line breaks and,
-// when a width is given, between words (a word wider than the line stands alone). Widths
+// when a width is given, between words (a word wider than the line stands alone; a word
+// whose letters change style or colour part-way is still one word). Widths
 // are measured with the real font at the pixel size the text is drawn at, then expressed
 // in canvas units. Each line is a list of pieces (a stretch of one run), ready to draw;
 // the buffers are kept between builds.
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Fonts.h"
@@ -47,6 +50,8 @@ public:
 
 private:
     void EndLine(float fallbackHeight, float fallbackAscent);
+    bool CarryWordStart(const std::vector<RichRun>& runs, std::vector<TextPiece>& carried,
+                        const std::function<float(std::string_view, int, FontStyle)>& measure);
     std::vector<TextLine> lines_;
     std::vector<TextPiece> pieces_;
     float width_ = 0, height_ = 0;

@@ -25,6 +25,16 @@ public:
     void CollectGem(int value);
     void SpendCoin(int value);
     void SpendGem(int value);
+    // Towers bought, sold and upgraded in battle, and tower types levelled up with gems.
+    void BuyTower(int count);
+    void SellTower(int count);
+    void UpgradeTower(int count);
+    // Power-ups fired (one call per use, by kind) and power-up levels bought with gems.
+    void UseMeteorPowerUp(int count);
+    void UseArrowRainPowerUp(int count);
+    void UseLightningPowerUp(int count);
+    void UseTowerBoostPowerUp(int count);
+    void UpgradePowerUp(int count);
 
 protected:
     void Awake() override { instance = this; }

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/services/RemoteConfig.h"
+#include "game/scenes/AutoPlayer.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameStateDump.h"
@@ -47,6 +48,7 @@ vex::GameEntry MakeGameEntry() {
         g_headless = headless;
         GameStateDump::Register();
     };
+    entry.startAutoplay = [] { AutoPlayer::Begin(); };
     entry.onStop = [] {
         if (g_headless) PrintRunSummary();
         // The remote tuning fetch may still be running: stop and join it before shutdown.

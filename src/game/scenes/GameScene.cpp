@@ -27,15 +27,19 @@
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/EnemyTemplates.h"
 #include "game/enemies/WaveController.h"
-#include "game/powerups/PowerUpController.h"
 #include "game/run/GameController.h"
 #include "game/scenes/DefencesBuilder.h"
 #include "game/scenes/CastleBuilder.h"
 #include "game/scenes/PanelsBuilder.h"
+#include "game/scenes/TowerPoolsBuilder.h"
+#include "game/scenes/TutorialBuilder.h"
+#include "game/scenes/TowersBuilder.h"
+#include "game/scenes/PowerUpsBuilder.h"
 #include "game/scenes/WalletBuilder.h"
 #include "game/store/ExtraGiftController.h"
 #include "game/store/RateUsController.h"
 #include "game/towers/TowerController.h"
+#include "game/towers/TowerPrefabs.h"
 #include "game/tutorial/TutorialSystem.h"
 #include "game/ui/TextIndicator.h"
 #include "game/ui/UIPanelController.h"
@@ -160,7 +164,9 @@ EnemySpawner* BuildWorld(GameController* game) {
 
     TextIndicator::Create(field, kFloatingTextPool);
 
-    game->towerController = GameObject::Create("Towers", field)->AddComponent<TowerController>();
+    // The towers' template and their projectile pools.
+    RegisterTowerPrefabs();
+    BuildTowerPools(field);
     return spawner;
 }
 
@@ -179,9 +185,8 @@ void BuildSystems(GameController* game, EnemySpawner* spawner) {
     waves->enemySpawner = spawner;
     waves->enemyIconPacks = EnemyTemplates::IconPacks();
     game->waveController = waves;
-    game->powerUpController = GameObject::Create("PowerUpController")->AddComponent<PowerUpController>();
     game->achivementController = GameObject::Create("AchivementController")->AddComponent<AchivementController>();
-    GameObject::Create("TutorialSystem")->AddComponent<TutorialSystem>();
+    BuildTutorial();
     game->rateUsController = GameObject::Create("RateUsController")->AddComponent<RateUsController>();
     game->extraGiftController = GameObject::Create("ExtraGiftController")->AddComponent<ExtraGiftController>();
     boss->eventSystem = GameObject::Create("EventSystem")->AddComponent<vex::EventSystem>();
@@ -282,7 +287,9 @@ void BuildGameScene() {
     EnemySpawner* spawner = BuildWorld(game);
     BuildSystems(game, spawner);
     BuildInterface(game);
+    BuildPowerUps(game);
     ConnectDefencesToPanels(game->templateSystem.Get(), game->uiPanelController.Get());
+    BuildTowers(game);
 }
 
 int RegisterGameScene() { return vex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

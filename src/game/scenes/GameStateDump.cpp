@@ -12,7 +12,14 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemySpawner.h"
 #include "game/enemies/WaveController.h"
+#include "game/powerups/PowerUp.h"
+#include "game/powerups/PowerUpController.h"
+#include "game/powerups/UpgradablePowerUp.h"
 #include "game/run/GameController.h"
+#include "game/towers/Tower.h"
+#include "game/towers/TowerController.h"
+#include "game/towers/TowerUpgrades.h"
+#include "game/tutorial/TutorialSystem.h"
 #include "game/ui/UIPanelController.h"
 
 namespace vexgame {
@@ -91,9 +98,9 @@ nlohmann::ordered_json GameStateDump::Build() {
     out["waveTimer"] = waves ? nlohmann::ordered_json(Shortest(waves->waveTimer)) : nullptr;
     const UIPanelController* panels = game->uiPanelController.Get();
     out["activePanel"] = panels ? nlohmann::ordered_json(panels->activePanelIndex) : nullptr;
-    // Not built yet: the tutorial and the towers. Each issue that builds one
-    // fills its fields here.
-    out["tutorialState"] = nullptr;
+    // The first-run tutorial's step (0 outside the tutorial).
+    out["tutorialState"] =
+        TutorialSystem::instance ? nlohmann::ordered_json(TutorialSystem::instance->tutorialState) : nullptr;
     if (spawner) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const vex::Ref<Enemy>& living : spawner->allActiveEnemies)
@@ -102,9 +109,48 @@ nlohmann::ordered_json GameStateDump::Build() {
     } else {
         out["enemies"] = nullptr;
     }
-    out["towers"] = nullptr;
+    // The placed towers by placement, then every type's level and lock.
+    if (TowerController* towers = game->towerController.Get()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const auto& [index, ref] : towers->activeTowers)
+            if (const Tower* tower = ref.Get())
+                list.push_back({{"placement", index},
+                                {"type", tower->unitName()},
+                                {"level", tower->level()},
+                                {"totalDamage", Shortest(tower->totalDamage)},
+                                {"damageScaler", Shortest(tower->damageScaler)},
+                                {"baseCost", tower->baseCost()}});
+        out["towers"] = std::move(list);
+        nlohmann::ordered_json types = nlohmann::ordered_json::array();
+        for (const vex::Ref<TowerUpgrades>& entry : towers->towerUpgrades)
+            if (const TowerUpgrades* type = entry.Get())
+                types.push_back({{"ID", type->ID}, {"unlocked", type->isUnlocked}, {"level", type->level}});
+        out["towerTypes"] = std::move(types);
+    } else {
+        out["towers"] = nullptr;
+    }
     const BarrierController* barriers = game->barrierController.Get();
     out["barriers"] = barriers ? BarrierList(*barriers) : nullptr;
+    // The power-ups in the menu's order: level, unlock and their timers.
+    if (const PowerUpController* powerUps = game->powerUpController.Get()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const vex::Ref<UpgradablePowerUp>& entry : powerUps->powerUps) {
+            const UpgradablePowerUp* panel = entry.Get();
+            if (!panel) continue;
+            const PowerUp* p = panel->powerUp.Get();
+            nlohmann::ordered_json e;
+            e["ID"] = panel->ID;
+            e["level"] = panel->level;
+            e["unlocked"] = panel->isUnlocked;
+            e["isActive"] = p ? nlohmann::ordered_json(p->isActive) : nullptr;
+            e["cooldownTimer"] = p ? nlohmann::ordered_json(Shortest(p->cooldownTimer)) : nullptr;
+            e["durationTimer"] = p ? nlohmann::ordered_json(Shortest(p->durationTimer)) : nullptr;
+            list.push_back(std::move(e));
+        }
+        out["powerUps"] = std::move(list);
+    } else {
+        out["powerUps"] = nullptr;
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "game/scenes/PanelsBuilder.h"
 
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/SettingsBuilder.h"
 
 #include <string>
 
@@ -246,8 +247,8 @@ void BuildFlyingGems(UIPanelController* panels, Transform* canvas) {
     panels->gemPool = pool->transform();
 }
 
-// The settings button at the HUD's top-right corner and the panel it opens (its switches
-// come with the settings issue).
+// The settings button at the HUD's top-right corner and the panel it opens, with its
+// switches and links.
 void BuildSettings(Transform* hud, Transform* canvas) {
     RectTransform* button = MakeRect("SettingsButton", hud, {1, 1}, {-92, -104}, {128, 128});
     AddImage(button, "ui_icon_settings", Color::White(), true)->SetPreserveAspect(true);
@@ -267,13 +268,9 @@ void BuildSettings(Transform* hud, Transform* canvas) {
                                   "ui_icon_settings", {0.55f, 0.4f, 0.25f, 0.22f});
     emblem->SetPreserveAspect(true);
 
-    vex::Ref<GameObject> panel = layer->gameObject();
-    button->gameObject()->AddComponent<vex::Button>()->onClick.Connect([panel] {
-        if (GameObject* go = panel.Get()) go->SetActive(true);
-    });
-    MakeCloseButton("SettingsCloseButton", w, {-84, -92})->onClick.Connect([panel] {
-        if (GameObject* go = panel.Get()) go->SetActive(false);
-    });
+    vex::Button* open = button->gameObject()->AddComponent<vex::Button>();
+    vex::Button* close = MakeCloseButton("SettingsCloseButton", w, {-84, -92});
+    BuildSettingsContents(layer->gameObject(), body->transform(), open, close);
     layer->gameObject()->SetActive(false);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "game/core/DamageType.h"
 #include "game/core/ITower.h"
 #include "game/core/TowerType.h"
@@ -90,10 +91,62 @@ public:
     // The damage of one hit now: totalDamage x damageScaler, truncated.
     int HitDamage() const;
 
+    // Path speeds (world units per second) and the middle point's lift of the shots.
+    static constexpr float kFastShotSpeed = 30.0f;
+    static constexpr float kSlowShotSpeed = 15.0f;
+    static constexpr float kShellSpeed = 10.0f;
+    static constexpr float kShotLift = 3.0f;
+    static constexpr float kShellLift = 2.0f;
+    // The bombard's barrel drops this far and back (0.15 s each way) before the shell leaves.
+    static constexpr float kRecoilDepth = -0.25f;
+    static constexpr float kRecoilTime = 0.15f;
+    static constexpr float kShellDelay = 0.3f;
+    // The boost effect stays this long (unscaled) after the boost ended, its sparkles dying out.
+    static constexpr float kBoostEffectLinger = 2.0f;
+
+    // The search's fixed result buffer and its sorted copy (reused).
+    std::array<vex::Collider2D*, kSearchSlots> nearEnemies{};
+    std::vector<vex::Collider2D*> nearObjectList;
+    // The three points of a projectile path; made at the first shot and reused.
+    std::vector<vex::Vector3> bulletPositions;
+    vex::Ref<BulletPool> _bulletPool;
+    vex::Ref<LightningBolt> _lightningBolt;
+    // World position of "TowerObject/FirePos"; zero until looked up.
+    vex::Vector3 _firePosition{};
+    vex::Ref<vex::TextMesh> _levelText;
+
+    // Projectiles of this tower now in flight.
+    int shotsInFlight() const;
+    // The projectile pool this tower fires from (looked up on first use).
+    BulletPool* bulletPool();
+    // The chain-lightning weapon on "TowerObject/FirePos" (looked up again when it went away).
+    LightningBolt* lightningBolt();
+    vex::Vector3 FirePosition();
+
 protected:
     void FixedUpdate() override;
+    void OnDestroy() override;
 
 private:
+    // One projectile in flight: its tween calls back with the slot's index, so starting a
+    // shot allocates nothing once the slots have grown.
+    struct Shot {
+        vex::Ref<vex::Transform> bullet;
+        vex::Ref<Enemy> enemy;
+        DamageType damageType = DamageType::Normal;
+        vex::Tween flight;
+        bool inUse = false;
+    };
+    int TakeShotSlot();
+    void ShotLanded(int slot);
+    void FireShell(int slot, Enemy* enemy);
+    void FireProjectile(int slot, Enemy* enemy, float speed);
+
+    std::vector<Shot> shots_;
+    std::vector<vex::Collider2D*> blastHits_;
+    vex::Tween boostHide_;
+    vex::Tween recoil_;
+
     std::string unitName_;
     int level_ = 1;
     int baseCost_ = 0;

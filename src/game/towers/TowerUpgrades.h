@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "game/core/TowerType.h"
 #include "game/towers/UpgradableTower.h"
 
@@ -45,11 +46,28 @@ public:
     // Whether the next unlock or level-up is allowed and affordable now; refreshes the button.
     bool isReadyToUnlock();
 
+    // Gems the next step costs: baseCost while locked, else the row of the current level;
+    // 0 at the maximum.
+    int NextStepPrice() const;
+    // Whether the type has no further level-up.
+    bool IsAtMaximum() const { return isUnlocked && level - 1 >= maxLevel; }
+
     void LevelUp(int extraLevel) override;
     void SetTowerVariables() override;
     void RefreshTowerCost() override;
     void RefreshUITexts() override;
     void SetTowerLevelIndicator() override;
+
+    // A percentage as the panel shows it: value rounded to at most `decimals` places,
+    // trailing zeros dropped, "." as the decimal mark (1.125 x 100 -> "112.5").
+    static std::string FormatNumber(float value, int decimals);
+
+    // Colours of a lit and an unlit progress pip.
+    static constexpr vex::Color kPipOnColor{1.0f, 0.8f, 0.18f, 1.0f};
+    static constexpr vex::Color kPipOffColor{0.36f, 0.34f, 0.42f, 1.0f};
+
+protected:
+    void Awake() override;
 };
 
 }  // namespace vexgame

@@ -111,7 +111,7 @@ TEST_F(WaveControllerTest, CountdownRunsOnGameTimeWithItsRingThenTheWaveStarts) 
     EXPECT_FALSE(waves->waveIsActive);
     StepSeconds(left + 0.1f);
     EXPECT_TRUE(waves->waveIsActive);
-    EXPECT_TRUE(GameController::instance->towerController->attackActive) << "towers fire during a wave";
+    EXPECT_TRUE(GameController::instance->towerController->waveIsActive) << "towers fire during a wave";
     EXPECT_FALSE(Indicator()->raycastTarget());
     StepSeconds(0.4f);
     EXPECT_FALSE(Indicator()->gameObject()->activeSelf()) << "shrunk away and hidden";
@@ -173,7 +173,7 @@ TEST_F(WaveControllerTest, WaveEndsOnlyWhenEverySpawnedEnemyIsCountedLeaksInclud
     EXPECT_TRUE(waves->isActive) << "the next wave is armed";
     EXPECT_FALSE(waves->waveIsActive);
     EXPECT_GT(waves->waveTimer, waves->waveTimerLimit - 1.6f) << "the next countdown started from the top";
-    EXPECT_FALSE(game->towerController->attackActive);
+    EXPECT_FALSE(game->towerController->waveIsActive);
     EXPECT_EQ(Living(), 0);
 
     // The completion report comes before the towers stop; the text then shows the new wave.

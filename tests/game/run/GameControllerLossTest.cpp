@@ -5,7 +5,9 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/WaveController.h"
+#include "game/powerups/PowerUp.h"
 #include "game/powerups/PowerUpController.h"
+#include "game/powerups/UpgradablePowerUp.h"
 #include "game/run/GameControllerTestFixture.h"
 #include "game/scenes/GameStateDump.h"
 
@@ -51,7 +53,11 @@ TEST_F(GameControllerLossTest, HitWhileHeartsRemainCostsAHeartAndKillsTheEnemy) 
 
 TEST_F(GameControllerLossTest, HitOnTheLastHeartLosesTheRun) {
     Prefs::SetFloat(Constants::hardness, 1.6f);
+    WriteCoolingPowerUpRecord();
     GameController* game = LoadAt(3, 0);
+    PowerUp* meteor = game->powerUpController->powerUps[0]->powerUp.Get();
+    ASSERT_NE(meteor, nullptr);
+    ASSERT_TRUE(meteor->cooldownFlag) << "the meteor cools down from the record";
     Enemy* enemy = MakeEnemy(40);
     const size_t before = FirstShapeCalls().size();
 
@@ -67,10 +73,10 @@ TEST_F(GameControllerLossTest, HitOnTheLastHeartLosesTheRun) {
                                                                  vex::Haptics::Kind::ErrorNotification}));
 
     const std::vector<std::string> stopped = {
-        "PowerUpController.ResetPowerUpCooldowns()",
         "TowerController.TowerAttackActivation(false)",
     };
     EXPECT_EQ(CallsAfter(before), stopped);
+    EXPECT_EQ(meteor->cooldownTimer, 0.0f) << "the power-ups' cooldowns were reset";
     ASSERT_TRUE(game->baseTower->mainCamera);
     EXPECT_TRUE(vex::Tweens::IsTweening(game->baseTower->mainCamera.Get())) << "the castle explodes: its shake runs";
     EXPECT_LT(game->uiPanelController->activePanelIndex, 0) << "the panels were closed";
@@ -105,6 +111,7 @@ TEST_F(GameControllerLossTest, HitAfterTheLossChangesNothing) {
 }
 
 TEST_F(GameControllerLossTest, RestartSavesInOrderSetsTimeScaleOneAndReloadsTheScene) {
+    WriteCoolingPowerUpRecord();  // an unlocked power-up, so that its save writes (and logs)
     GameController* game = LoadAt(30, 0);
     LoseAndShowPanel(game);
     const int lostId = game->GetInstanceID();
@@ -182,7 +189,11 @@ TEST_F(GameControllerLossTest, DumpShowsTheRunAndNullForWhatIsNotBuilt) {
     EXPECT_TRUE(dump["waveTimer"].is_number());
     EXPECT_TRUE(dump["activePanel"].is_number() || dump["activePanel"].is_null());
     EXPECT_TRUE(dump["enemies"].is_array());
-    for (const char* notBuilt : {"tutorialState", "towers"}) EXPECT_TRUE(dump[notBuilt].is_null()) << notBuilt;
+    EXPECT_EQ(dump["tutorialState"], 0) << "a player past the tutorial";
+    // No tower stands yet; every type is listed with its lock.
+    EXPECT_EQ(dump["towers"], nlohmann::ordered_json::array());
+    ASSERT_TRUE(dump["towerTypes"].is_array());
+    EXPECT_EQ(dump["towerTypes"].size(), 6u);
     // Boss level 1 has template 1's row: five whole, standing barriers, left to right.
     ASSERT_TRUE(dump["barriers"].is_array());
     ASSERT_EQ(dump["barriers"].size(), 5u);
@@ -195,6 +206,20 @@ TEST_F(GameControllerLossTest, DumpShowsTheRunAndNullForWhatIsNotBuilt) {
         if (i > 0) {
             EXPECT_GT(b["x"].get<double>(), dump["barriers"][i - 1]["x"].get<double>()) << i;
         }
+    }
+
+    // The four power-ups in the menu's order, all locked on a first run.
+    ASSERT_TRUE(dump["powerUps"].is_array());
+    ASSERT_EQ(dump["powerUps"].size(), 4u);
+    const char* ids[] = {"Meteor", "ArrowRain", "Lightning", "TowerBoost"};
+    for (size_t i = 0; i < 4; ++i) {
+        const nlohmann::ordered_json& p = dump["powerUps"][i];
+        EXPECT_EQ(p["ID"], ids[i]);
+        EXPECT_EQ(p["level"], 1);
+        EXPECT_EQ(p["unlocked"], false);
+        EXPECT_EQ(p["isActive"], false);
+        EXPECT_TRUE(p["cooldownTimer"].is_number());
+        EXPECT_TRUE(p["durationTimer"].is_number());
     }
 
     Lose(game);

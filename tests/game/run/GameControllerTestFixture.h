@@ -126,7 +126,8 @@ protected:
 
     // The first-shape collaborators' calls, in order, without the "first shape: " prefix,
     // with the barrier controller's record lines among them as the calls that log them
-    // (deleting the record, writing it; a save that finds the row whole logs nothing).
+    // (deleting the record, writing it; a save that finds the row whole logs nothing), and
+    // the power-up controller's save line (written only while some power-up is unlocked).
     static std::vector<std::string> FirstShapeCalls() {
         static const std::string prefix = "first shape: ";
         std::vector<std::string> calls;
@@ -134,6 +135,13 @@ protected:
             if (line.text.rfind(prefix, 0) == 0) calls.push_back(line.text.substr(prefix.size()));
             else if (line.text == "Barrier datas removed from Local") calls.push_back("BarrierController.SaveBarrierDatas(true)");
             else if (line.text == "Save Barrier Datas to Local") calls.push_back("BarrierController.SaveBarrierDatas(false)");
+            else if (line.text == "Save PowerUpDatas to Local") calls.push_back("PowerUpController.SavePowerUpDatas()");
+            // The tower controller's own lines for the calls the game controller makes.
+            else if (line.text == "Tower attack activation: true") calls.push_back("TowerController.TowerAttackActivation(true)");
+            else if (line.text == "Tower attack activation: false") calls.push_back("TowerController.TowerAttackActivation(false)");
+            else if (line.text == "Save Tower Datas to Local" || line.text == "No tower datas to save")
+                calls.push_back("TowerController.SaveTowerLevelDatas()");
+            else if (line.text == "Tower datas reset") calls.push_back("TowerController.ResetTowerDatas()");
         }
         return calls;
     }
@@ -167,6 +175,11 @@ protected:
     // Puts a barrier record on disk, as a run with damaged barriers would have.
     void WriteBarrierRecord() const {
         std::ofstream(dir_ / "BarrierDatas.json") << R"({"barrierHealths":[40,50,0,50,50]})";
+    }
+    // Puts a power-up record on disk: the meteor unlocked and cooling with 30 s left.
+    void WriteCoolingPowerUpRecord() const {
+        std::ofstream(dir_ / "PowerUpDatas.json")
+            << R"({"allPowerUpDatas":[{"ID":"Meteor","powerUpLevel":1,"powerUpCooldown":30.0}]})";
     }
 
     // Analytics events sent so far (names only).

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/time/Time.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/null/NullAudioBackend.h"
@@ -62,7 +64,7 @@ protected:
 
 TEST_F(GameControllerWavesTest, FirstLaunchStartsTheTutorialAndNoWave) {
     GameController* game = LoadGame();
-    EXPECT_TRUE(Called("TutorialSystem.StartTutorial()"));
+    EXPECT_NE(Find("TutorialCanvas"), nullptr) << "the tutorial's overlay is up";
     StepSeconds(3.0f);
     EXPECT_FALSE(Armed());
     game->TutorialCompleted();
@@ -76,7 +78,7 @@ TEST_F(GameControllerWavesTest, WaveIsArmedAfterOneSecondOfRealTimeEvenWhilePaus
     EXPECT_FALSE(Armed());
     StepSeconds(0.2f);
     EXPECT_TRUE(ArmedAs(false));
-    EXPECT_FALSE(Called("TutorialSystem.StartTutorial()"));
+    EXPECT_EQ(Find("TutorialCanvas"), nullptr) << "no tutorial";
 }
 
 TEST_F(GameControllerWavesTest, StartingOnTheBossWaveArmsItAsTheBoss) {
@@ -186,6 +188,7 @@ TEST_F(GameControllerWavesTest, BossWaveBooksTheKillAndRestartsTheNextLevelAfter
     AddEventManager();
     Prefs::SetInt(Constants::heartCount, 1);
     WriteBarrierRecord();
+    WriteCoolingPowerUpRecord();
     GameController* game = LoadAt(9, 9);
     StepSeconds(1.1f);  // the boss wave is armed
     const int lostId = game->GetInstanceID();
@@ -216,7 +219,7 @@ TEST_F(GameControllerWavesTest, BossWaveBooksTheKillAndRestartsTheNextLevelAfter
     ASSERT_NE(GameController::instance, nullptr);
     EXPECT_NE(GameController::instance->GetInstanceID(), lostId) << "the scene was reloaded";
     const std::vector<std::string> expected = {
-        "TowerController.ResetTowerDatas()",         "PowerUpController.ResetPowerUpCooldowns()",
+        "TowerController.ResetTowerDatas()",
         "AchivementController.SaveAchivementDatas()", "BarrierController.SaveBarrierDatas(true)",
         "PowerUpController.SavePowerUpDatas()",      "TowerController.SaveTowerLevelDatas()",
     };
@@ -224,6 +227,10 @@ TEST_F(GameControllerWavesTest, BossWaveBooksTheKillAndRestartsTheNextLevelAfter
     ASSERT_GE(calls.size(), expected.size());
     calls.resize(expected.size());
     EXPECT_EQ(calls, expected);
+    // The cooldowns were reset before the save: the meteor comes back ready.
+    std::ifstream powerUps(dir_ / "PowerUpDatas.json");
+    const nlohmann::json record = nlohmann::json::parse(powerUps);
+    EXPECT_EQ(record["allPowerUpDatas"][0]["powerUpCooldown"].get<float>(), 0.0f);
 
     // The new boss level waits for its prize panel.
     EXPECT_EQ(GameController::instance->bossIndex, 1);

@@ -1,0 +1,407 @@
+#include "game/scenes/AutoPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UiAutomation.h"
+#include "game/currency/CurrencyController.h"
+#include "game/currency/Pickup.h"
+#include "game/defences/BaseTower.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/WaveController.h"
+#include "game/run/GameController.h"
+#include "game/scenes/GameScene.h"
+#include "game/towers/Tower.h"
+#include "game/towers/TowerController.h"
+#include "game/towers/TowerEditor.h"
+#include "game/towers/TowerPropertyEditor.h"
+#include "game/towers/TowerUpgrades.h"
+#include "game/tutorial/TutorialSystem.h"
+#include "game/ui/UIPanelController.h"
+
+namespace vexgame {
+namespace {
+
+constexpr int kTowerTypes = 6;
+constexpr int kUpgradeIntent = 100;
+// Upgrades bought in one visit of the edit menu, so coins also go to new towers.
+constexpr int kUpgradesPerVisit = 2;
+// The height on the field where a tower covers the most road: a little above the barriers'
+// row, so it fires on enemies coming down and on those stopped at the rocks.
+constexpr float kBestTowerHeight = 1.5f;
+// How much nearer the middle a placement on the crowded side must be to be chosen.
+constexpr float kOtherSideBonus = 1.2f;
+
+vex::GameObject* FindActive(const std::string& name) { return vex::GameObject::Find(name); }
+
+bool CanPress(const std::string& name) {
+    vex::GameObject* go = FindActive(name);
+    return go && vex::UiAutomation::CanPress(go);
+}
+
+TowerController* Towers() {
+    GameController* game = GameController::instance;
+    return game ? game->towerController.Get() : nullptr;
+}
+
+TowerEditor* Menu() {
+    TowerController* towers = Towers();
+    return towers ? towers->towerEditor.Get() : nullptr;
+}
+
+// The living enemies on the battlefield.
+void LivingEnemies(std::vector<Enemy*>& out) {
+    out.clear();
+    std::vector<Enemy*> all;
+    vex::FindObjectsOfType(all);
+    for (Enemy* e : all)
+        if (e->isActive && !e->isDeath && e->gameObject()->activeInHierarchy()) out.push_back(e);
+}
+
+// The world point with the most enemies within `radius`, and how many stand there.
+int BestCrowd(float radius, vex::Vector3& where) {
+    std::vector<Enemy*> enemies;
+    LivingEnemies(enemies);
+    int best = 0;
+    for (Enemy* a : enemies) {
+        const vex::Vector3 pa = a->transform()->position();
+        int count = 0;
+        for (Enemy* b : enemies) {
+            const vex::Vector3 pb = b->transform()->position();
+            const float dx = pa.x - pb.x, dy = pa.y - pb.y;
+            if (dx * dx + dy * dy <= radius * radius) ++count;
+        }
+        if (count > best) {
+            best = count;
+            where = pa;
+        }
+    }
+    return best;
+}
+
+bool TapWorld(vex::Vector3 world) {
+    vex::Camera* camera = vex::Camera::main();
+    if (!camera) return false;
+    const vex::Vector3 screen = camera->WorldToScreenPoint(world);
+    vex::Input::Tap({screen.x, screen.y});
+    return true;
+}
+
+}  // namespace
+
+void AutoPlayer::Begin() {
+    if (vex::GameObject::Find("AutoPlayer")) return;
+    vex::GameObject* go = vex::GameObject::Create("AutoPlayer");
+    vex::SceneManager::DontDestroyOnLoad(go);
+    go->AddComponent<AutoPlayer>();
+    std::printf("Autoplay: the built-in player is playing.\n");
+    std::fflush(stdout);
+}
+
+void AutoPlayer::Did(std::string what) {
+    lastAction_ = std::move(what);
+    vex::Log::Info("Autoplay: " + lastAction_);
+}
+
+bool AutoPlayer::Press(const char* name) {
+    vex::GameObject* go = FindActive(name);
+    if (!go || !vex::UiAutomation::CanPress(go)) return false;
+    vex::UiAutomation::Press(go);
+    Did(std::string("press ") + name);
+    return true;
+}
+
+void AutoPlayer::Update() {
+    vex::Scene* scene = vex::SceneManager::GetActiveScene();
+    if (!scene || scene->name() != kGameSceneName || !GameController::instance) {
+        menuIntent_ = -1;
+        openedPanel_ = -1;
+        armedPowerUp_.clear();
+        return;
+    }
+    ReportProgress();
+    if (vex::Time::unscaledTime() < nextAction_) return;
+    nextAction_ = vex::Time::unscaledTime() + kActionPeriod;
+    Act();
+}
+
+void AutoPlayer::ReportProgress() {
+    GameController* game = GameController::instance;
+    if (reportedBoss_ < 0) {
+        reportedBoss_ = game->bossIndex;
+        reportedWave_ = game->waveIndex;
+    }
+    if (game->bossIndex > reportedBoss_) {
+        std::printf("Boss %d beaten: on to boss level %d (coins %d, gems %d)\n", game->bossIndex, game->bossIndex + 1,
+                    CurrencyController::instance ? CurrencyController::instance->targetCoinCount : 0,
+                    CurrencyController::instance ? CurrencyController::instance->targetGemCount : 0);
+        reportedBoss_ = game->bossIndex;
+        reportedWave_ = game->waveIndex;
+    } else if (game->waveIndex > reportedWave_) {
+        int towers = 0;
+        if (TowerController* t = Towers()) towers = static_cast<int>(t->activeTowers.size());
+        int hearts = game->baseTower ? game->baseTower->gemCount : 0;
+        std::printf("Wave %d completed (boss level %d): %d towers, hearts %d, coins %d, gems %d\n", reportedWave_ + 1,
+                    game->bossIndex + 1, towers, hearts,
+                    CurrencyController::instance ? CurrencyController::instance->targetCoinCount : 0,
+                    CurrencyController::instance ? CurrencyController::instance->targetGemCount : 0);
+        reportedWave_ = game->waveIndex;
+    } else if (game->waveIndex < reportedWave_) {
+        reportedWave_ = game->waveIndex;  // a restart from a checkpoint
+    }
+    if (game->gameOverFlag && !reportedLoss_) {
+        std::printf("Run lost at wave %d of boss level %d\n", game->waveIndex + 1, game->bossIndex + 1);
+        reportedLoss_ = true;
+    } else if (!game->gameOverFlag) {
+        reportedLoss_ = false;
+    }
+    std::fflush(stdout);
+}
+
+bool AutoPlayer::Act() {
+    return CollectPrizePanels() || RestartAfterLoss() || FollowTutorial() || HandleOpenMenu() || TapPickup() ||
+           UnlockOrUpgradeTypes() || FirePowerUps() || BuyTower() || UpgradeTower();
+}
+
+bool AutoPlayer::CollectPrizePanels() { return Press("CollectButton") || Press("OkayButton"); }
+
+bool AutoPlayer::RestartAfterLoss() {
+    GameController* game = GameController::instance;
+    if (!game->gameOverFlag) return false;
+    // The free choice: back to the checkpoint, no video.
+    Press("returnToFirstLevel");
+    return true;
+}
+
+bool AutoPlayer::FollowTutorial() {
+    TutorialSystem* tutorial = TutorialSystem::instance;
+    if (!tutorial || tutorial->tutorialState == 0) return false;
+    using S = TutorialSystem::TutorialState;
+    switch (static_cast<S>(tutorial->tutorialState)) {
+        case S::ClickTowerPlacement:
+        case S::ClickTowerPlacement2:
+            Press("TowerPlacement0");
+            break;
+        case S::ClickTowerMenuBuyButton:
+        case S::ClickTowerMenuBuyButton2:
+            Press("BuyButton0");
+            break;
+        case S::UnlockFirstTower:
+            Press("UpgradeTower0");
+            break;
+        default:
+            break;
+    }
+    // While the tutorial runs nothing else is touched.
+    return true;
+}
+
+// A tower menu is open: finish what it was opened for, then close it with the catcher.
+bool AutoPlayer::HandleOpenMenu() {
+    TowerEditor* menu = Menu();
+    if (!menu || !menu->towerEditMenuIsActive) {
+        menuIntent_ = -1;
+        return false;
+    }
+    if (menuIntent_ >= 0 && menuIntent_ < kTowerTypes) {
+        const std::string button = "BuyButton" + std::to_string(menuIntent_);
+        menuIntent_ = -1;
+        if (Press(button.c_str())) return true;
+    } else if (menuIntent_ == kUpgradeIntent && upgradesInMenu_ < kUpgradesPerVisit) {
+        if (Press("towerEditBuyButton")) {
+            ++upgradesInMenu_;
+            return true;
+        }
+    }
+    menuIntent_ = -1;
+    Press("towerEditCancelPanel");
+    return true;
+}
+
+bool AutoPlayer::TapPickup() {
+    std::vector<Pickup*> pickups;
+    vex::FindObjectsOfType(pickups);
+    vex::Camera* camera = vex::Camera::main();
+    if (!camera) return false;
+    for (Pickup* p : pickups) {
+        if (!p->isActive() || p->isCollecting() || !p->gameObject()->activeInHierarchy()) continue;
+        const vex::Vector3 screen = camera->WorldToScreenPoint(p->transform()->position());
+        // Only what is on the screen can be touched.
+        if (screen.x < 0 || screen.y < 0 || screen.x > camera->pixelWidth() || screen.y > camera->pixelHeight()) continue;
+        vex::Input::Tap({screen.x, screen.y});
+        Did("tap a pickup");
+        return true;
+    }
+    return false;
+}
+
+// Opens the tower upgrade panel while a type can be unlocked or levelled, presses the best
+// button there, and closes the panel again.
+bool AutoPlayer::UnlockOrUpgradeTypes() {
+    TowerController* towers = Towers();
+    if (!towers) return false;
+    vex::GameObject* panel = FindActive("TowerUpgradePanel");
+    if (panel) {
+        // Unlock a new type first, then raise the lowest unlocked one.
+        int best = -1;
+        for (int i = 0; i < kTowerTypes && i < static_cast<int>(towers->towerUpgrades.size()); ++i) {
+            TowerUpgrades* up = towers->towerUpgrades[i].Get();
+            if (!up || !CanPress("UpgradeTower" + std::to_string(i))) continue;
+            if (best < 0) best = i;
+            TowerUpgrades* b = towers->towerUpgrades[best].Get();
+            if (!up->isUnlocked && b->isUnlocked) best = i;
+            else if (up->isUnlocked == b->isUnlocked && up->level < b->level) best = i;
+        }
+        if (best >= 0) {
+            const std::string name = "UpgradeTower" + std::to_string(best);
+            return Press(name.c_str());
+        }
+        if (vex::Transform* close = panel->transform()->Find("CloseButton")) {
+            if (vex::UiAutomation::CanPress(close->gameObject())) {
+                vex::UiAutomation::Press(close->gameObject());
+                Did("close the tower upgrade panel");
+                openedPanel_ = -1;
+                return true;
+            }
+        }
+        return false;
+    }
+    // Only between waves or early in one, so the battle is not paused too often.
+    bool ready = false;
+    for (auto& ref : towers->towerUpgrades)
+        if (TowerUpgrades* up = ref.Get(); up && (up->isUnlocked ? up->level < 12 || !towers->waveIsActive : true))
+            ready = ready || (towers->notifyObject && towers->notifyObject->activeInHierarchy()) ||
+                    (towers->notifyObjectWithCount && towers->notifyObjectWithCount->activeInHierarchy());
+    if (!ready) return false;
+    if (Press("TabButton0")) {
+        openedPanel_ = 0;
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::BuyTower() {
+    TowerController* towers = Towers();
+    TowerEditor* menu = Menu();
+    CurrencyController* wallet = CurrencyController::instance;
+    if (!towers || !menu || !wallet || !menu->towerPropertyEditor) return false;
+    TowerPropertyEditor* props = menu->towerPropertyEditor.Get();
+
+    // The type to buy: an unlocked type below its limit that is affordable, the rarest first
+    // so the defence mixes slows, poison and blasts with the crossbows.
+    int choice = -1;
+    int fewest = 1 << 30;
+    for (int k = 0; k < kTowerTypes; ++k) {
+        const int i = (k + buyRotation_) % kTowerTypes;
+        if (i >= static_cast<int>(towers->towerUpgrades.size())) continue;
+        TowerUpgrades* up = towers->towerUpgrades[i].Get();
+        const TowerProperties* row = props->GetTowerProperties(i);
+        if (!up || !up->isUnlocked || !row) continue;
+        const int count = towers->GetActiveTowerCount(i);
+        if (count >= row->maxTowerCount || wallet->targetCoinCount < row->baseCost) continue;
+        if (count < fewest) {
+            fewest = count;
+            choice = i;
+        }
+    }
+    if (choice < 0) return false;
+    // Where to build: the free placement nearest the middle of the field (towers there reach
+    // the road both ways), on the side that has fewer towers, so both edges of the road are
+    // covered.
+    int left = 0, right = 0;
+    for (auto& [index, ref] : towers->activeTowers)
+        if (Tower* t = ref.Get()) (t->transform()->position().x < 0 ? left : right)++;
+    int best = -1;
+    float bestScore = 1e9f;
+    for (int p = 0; p < static_cast<int>(menu->towerPlacementItems.size()); ++p) {
+        if (towers->GetTowerWithIndex(p)) continue;
+        const TowerPlacementItems& item = menu->towerPlacementItems[p];
+        vex::SpriteRenderer* marker = item.placementSprite.Get();
+        vex::Transform* spot = marker ? marker->transform() : item.towerButton.Get();
+        if (!spot) continue;
+        const vex::Vector3 at = spot->position();
+        float score = std::abs(at.y - kBestTowerHeight);
+        if ((at.x < 0 && left > right) || (at.x >= 0 && right > left)) score += kOtherSideBonus;
+        if (score < bestScore) {
+            bestScore = score;
+            best = p;
+        }
+    }
+    if (best < 0) return false;
+    const std::string name = "TowerPlacement" + std::to_string(best);
+    if (!Press(name.c_str())) return false;
+    menuIntent_ = choice;
+    ++buyRotation_;
+    return true;
+}
+
+bool AutoPlayer::UpgradeTower() {
+    TowerController* towers = Towers();
+    TowerEditor* menu = Menu();
+    CurrencyController* wallet = CurrencyController::instance;
+    if (!towers || !menu || !wallet) return false;
+    int best = -1;
+    int bestCost = 1 << 30;
+    for (auto& [index, ref] : towers->activeTowers) {
+        if (!ref) continue;
+        const int cost = towers->GetTowerUpgradeCost(index);
+        if (cost > 0 && cost < bestCost) {
+            bestCost = cost;
+            best = index;
+        }
+    }
+    if (best < 0 || wallet->targetCoinCount < bestCost) return false;
+    const std::string name = "TowerPlacement" + std::to_string(best);
+    if (!Press(name.c_str())) return false;
+    menuIntent_ = kUpgradeIntent;
+    upgradesInMenu_ = 0;
+    return true;
+}
+
+bool AutoPlayer::FirePowerUps() {
+    // An armed power-up waits for its aim: tap the thickest crowd.
+    if (!armedPowerUp_.empty()) {
+        vex::Vector3 where;
+        const std::string armed = armedPowerUp_;
+        armedPowerUp_.clear();
+        if (BestCrowd(1.5f, where) > 0 && TapWorld(where)) {
+            Did("aim " + armed);
+            return true;
+        }
+        return false;
+    }
+    GameController* game = GameController::instance;
+    vex::Vector3 where;
+    const int crowd = BestCrowd(1.5f, where);
+    std::vector<Enemy*> enemies;
+    LivingEnemies(enemies);
+    // The boss walks alone: everything goes at it.
+    const bool bossOut = !enemies.empty() && game->waveController && game->waveController->bossMode;
+    if (crowd >= 4 || bossOut) {
+        if (Press("MeteorButton")) {
+            armedPowerUp_ = "MeteorButton";
+            return true;
+        }
+        if (Press("ArrowRainButton")) {
+            armedPowerUp_ = "ArrowRainButton";
+            return true;
+        }
+    }
+    if (static_cast<int>(enemies.size()) >= 6 || bossOut) {
+        if (Press("LightningButton") || Press("TowerBoostButton")) return true;
+    }
+    return false;
+}
+
+}  // namespace vexgame

@@ -1,0 +1,62 @@
+#pragma once
+// AutoPlayer: the built-in player of `vexmoor run --autoplay`. It plays the game through the
+// same doors a person uses: it presses buttons by tapping them (the interface's own press
+// path, as a finger would) and taps the battlefield at screen positions for the falling coins
+// and gems and for aiming. It follows the tutorial's hand, unlocks and upgrades tower types,
+// buys towers on free placements, upgrades them, fires the power-ups into crowds, collects
+// the boss prize and picks the free restart after a loss. It prints one line per completed
+// wave and one per lost run, so a headless run tells what happened.
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace vexgame {
+
+class AutoPlayer : public vex::Component {
+public:
+    // Seconds of real time between two actions: about a quick player's pace.
+    static constexpr float kActionPeriod = 0.2f;
+
+    // Starts the player for this run (it lives across scene reloads). Idempotent.
+    static void Begin();
+
+    // What the player did last, for the log and for tests.
+    const std::string& lastAction() const { return lastAction_; }
+
+protected:
+    void Update() override;
+
+private:
+    // One decision; true when it acted.
+    bool Act();
+    bool CollectPrizePanels();
+    bool RestartAfterLoss();
+    bool FollowTutorial();
+    bool HandleOpenMenu();
+    bool TapPickup();
+    bool UnlockOrUpgradeTypes();
+    bool BuyTower();
+    bool UpgradeTower();
+    bool FirePowerUps();
+    void ReportProgress();
+
+    bool Press(const char* name);
+    void Did(std::string what);
+
+    float nextAction_ = 0.0f;
+    std::string lastAction_;
+    // What the open tower menu was opened for: -1 none, 0..5 buy that type, 100 upgrade.
+    int menuIntent_ = -1;
+    int upgradesInMenu_ = 0;
+    // The panel the player opened itself, to close it after.
+    int openedPanel_ = -1;
+    // Progress already reported.
+    int reportedWave_ = -1;
+    int reportedBoss_ = -1;
+    bool reportedLoss_ = false;
+    int buyRotation_ = 0;
+    // An aimed power-up waiting for its tap on the battlefield.
+    std::string armedPowerUp_;
+};
+
+}  // namespace vexgame
