@@ -20,6 +20,8 @@
 #include "game/defences/BaseTower.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/WaveController.h"
+#include "game/powerups/PowerUpController.h"
+#include "game/powerups/UpgradablePowerUp.h"
 #include "game/run/GameController.h"
 #include "game/scenes/GameScene.h"
 #include "game/towers/Tower.h"
@@ -42,6 +44,8 @@ constexpr int kUpgradesPerVisit = 2;
 constexpr float kBestTowerHeight = 1.5f;
 // How much nearer the middle a placement on the crowded side must be to be chosen.
 constexpr float kOtherSideBonus = 1.2f;
+// Gems kept back from power-up levels, so new tower types can still be unlocked.
+constexpr int kGemReserve = 5;
 
 vex::GameObject* FindActive(const std::string& name) { return vex::GameObject::Find(name); }
 
@@ -171,7 +175,7 @@ void AutoPlayer::ReportProgress() {
 
 bool AutoPlayer::Act() {
     return CollectPrizePanels() || RestartAfterLoss() || FollowTutorial() || HandleOpenMenu() || TapPickup() ||
-           UnlockOrUpgradeTypes() || FirePowerUps() || BuyTower() || UpgradeTower();
+           UnlockOrUpgradeTypes() || UnlockOrUpgradePowerUps() || FirePowerUps() || BuyTower() || UpgradeTower();
 }
 
 bool AutoPlayer::CollectPrizePanels() { return Press("CollectButton") || Press("OkayButton"); }
@@ -289,6 +293,55 @@ bool AutoPlayer::UnlockOrUpgradeTypes() {
         return true;
     }
     return false;
+}
+
+// Opens the power-up panel when its mark says something can be unlocked, or between waves
+// when the gems pay for a level, presses the best button there and closes the panel.
+bool AutoPlayer::UnlockOrUpgradePowerUps() {
+    GameController* game = GameController::instance;
+    PowerUpController* powers = game->powerUpController.Get();
+    CurrencyController* wallet = CurrencyController::instance;
+    if (!powers || !wallet) return false;
+    static constexpr const char* kButtons[] = {"UpgradeMeteor", "UpgradeArrowRain", "UpgradeLightning",
+                                               "UpgradeTowerBoost"};
+    if (vex::GameObject* panel = FindActive("PowerUpPanel")) {
+        // A new power-up first, then the lowest level.
+        int best = -1;
+        for (int i = 0; i < static_cast<int>(powers->powerUps.size()) && i < 4; ++i) {
+            UpgradablePowerUp* up = powers->powerUps[i].Get();
+            // A locked entry's button is usable before the gems suffice: the purchase checks them.
+            if (!up || !CanPress(kButtons[i]) || wallet->targetGemCount < up->NextPrice()) continue;
+            if (best < 0) {
+                best = i;
+                continue;
+            }
+            UpgradablePowerUp* b = powers->powerUps[best].Get();
+            if ((!up->isUnlocked && b->isUnlocked) || (up->isUnlocked == b->isUnlocked && up->level < b->level)) best = i;
+        }
+        if (best >= 0 && Press(kButtons[best])) return true;
+        if (vex::Transform* close = panel->transform()->Find("CloseButton")) {
+            if (vex::UiAutomation::CanPress(close->gameObject())) {
+                vex::UiAutomation::Press(close->gameObject());
+                Did("close the power-up panel");
+                return true;
+            }
+        }
+        return false;
+    }
+    if (FindActive("TowerUpgradePanel")) return false;
+    bool worth = powers->notifyObject && powers->notifyObject->activeInHierarchy();
+    worth = worth || (powers->notifyObjectWithCount && powers->notifyObjectWithCount->activeInHierarchy());
+    // Levels are bought between waves, and only while the tower types have nothing to unlock.
+    TowerController* towers = Towers();
+    if (!worth && towers && !towers->waveIsActive && !(towers->notifyObject && towers->notifyObject->activeInHierarchy())) {
+        for (auto& ref : powers->powerUps) {
+            UpgradablePowerUp* up = ref.Get();
+            if (up && up->isUnlocked && up->level - 1 < up->maxLevel && wallet->targetGemCount >= up->NextPrice() +
+                                                                                     kGemReserve)
+                worth = true;
+        }
+    }
+    return worth && Press("TabButton1");
 }
 
 bool AutoPlayer::BuyTower() {

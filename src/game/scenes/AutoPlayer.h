@@ -35,6 +35,7 @@ private:
     bool HandleOpenMenu();
     bool TapPickup();
     bool UnlockOrUpgradeTypes();
+    bool UnlockOrUpgradePowerUps();
     bool BuyTower();
     bool UpgradeTower();
     bool FirePowerUps();

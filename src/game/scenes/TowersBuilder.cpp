@@ -136,7 +136,9 @@ std::vector<Json> LoadTowerRows() {
 TowerUpgrades* BuildUpgradeEntry(Transform* content, int type, const Json& row, float y, float width) {
     const TowerType towerType = static_cast<TowerType>(type);
     constexpr float kRowHeight = 188.0f;
-    RectTransform* entry = MakeRect("TowerUpgrades" + std::to_string(type), content, {0.5f, 1}, {0, y}, {width, kRowHeight});
+    // `y` is the entry's top edge below the top of the list.
+    RectTransform* entry = MakeRect("TowerUpgrades" + std::to_string(type), content, {0.5f, 1}, {0, y - kRowHeight / 2},
+                                    {width, kRowHeight});
     AddImage(entry, "ui_panel_dark", kRowTint);
     Transform* e = entry->transform();
     GameObject* entryObject = entry->gameObject();
@@ -234,7 +236,7 @@ std::vector<vex::Ref<TowerUpgrades>> BuildUpgradePanel(Transform* body, const st
     auto* scroll = body->gameObject()->AddComponent<vex::ScrollRect>();
     scroll->SetContent(content);
     scroll->SetHorizontal(false);
-    auto* bodyRect = dynamic_cast<RectTransform*>(body);
+    RectTransform* bodyRect = RectTransform::Of(body->gameObject());
     const float width = bodyRect ? bodyRect->size().x - 24.0f : 0.0f;
     for (int type = 0; type < kTowerTypeCount; ++type)
         entries.emplace_back(BuildUpgradeEntry(content->transform(), type, rows[static_cast<size_t>(type)],
@@ -360,7 +362,7 @@ void PreparePlacements(TemplateSystem* templates) {
             auto* group = button->gameObject()->GetComponent<vex::SortingGroup>();
             if (!group) group = button->gameObject()->AddComponent<vex::SortingGroup>();
             // Placement buttons sit 160 canvas units per world unit from the battlefield's centre.
-            auto* rt = dynamic_cast<RectTransform*>(button);
+            RectTransform* rt = RectTransform::Of(button->gameObject());
             const float worldY = rt ? rt->anchoredPosition().y / 160.0f : 0.0f;
             group->SetSortingOrder(ClickToMove::SortingOrderFor(worldY));
         }

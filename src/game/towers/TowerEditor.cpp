@@ -180,13 +180,19 @@ void TowerEditor::MoveMenuToPlacement(vex::Transform* menu, int towerIndex) {
     if (!button) return;
     vex::Vector3 at = button->position();
     // A menu beside a placement at the screen's edge is pulled in so that all of it shows.
-    if (auto* rt = dynamic_cast<vex::RectTransform*>(menu)) {
+    if (auto* rt = vex::RectTransform::Of(menu->gameObject())) {
         if (auto* canvas = menu->GetComponentInParent<vex::Canvas>()) {
-            const vex::Vector2 screen = canvas->rootCanvas()->size();
-            const vex::Vector2 size = rt->sizeDelta();
+            // Worked in screen pixels (y down), where the canvas's extent is plain.
+            const float k = canvas->scaleFactor();
+            const vex::Vector2 screen = canvas->size() * k;
+            const vex::Vector2 size = rt->sizeDelta() * k;
             const vex::Vector2 pivot = rt->pivot();
-            if (screen.x > size.x) at.x = std::clamp(at.x, size.x * pivot.x, screen.x - size.x * (1 - pivot.x));
-            if (screen.y > size.y) at.y = std::clamp(at.y, size.y * pivot.y, screen.y - size.y * (1 - pivot.y));
+            vex::Vector2 p = canvas->WorldToScreen(at);
+            if (screen.x > size.x) p.x = std::clamp(p.x, size.x * pivot.x, screen.x - size.x * (1 - pivot.x));
+            if (screen.y > size.y) p.y = std::clamp(p.y, size.y * (1 - pivot.y), screen.y - size.y * pivot.y);
+            const float z = at.z;
+            at = canvas->ScreenToWorld(p);
+            at.z = z;
         }
     }
     menu->SetPosition(at);
