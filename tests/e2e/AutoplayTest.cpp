@@ -42,3 +42,25 @@ TEST_F(Autoplay, PastTheTutorialItBuildsTowersAndClearsWaves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Autoplay, AFirstLaunchGoesThroughTheTutorialBeforeTheWaves) {
+    auto run = RunProgram(kBin, {"run", "--headless", "--autoplay", "--seconds", "120", "--seed", "11", "--data-dir", data});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Wave 1 completed"), std::string::npos) << run.out;
+
+    auto done = RunProgram(kBin, {"prefs", "get", "FirstTutorialCompleted", "--data-dir", data});
+    EXPECT_EQ(done.exitCode, 0);
+    EXPECT_NE(done.out.find('1'), std::string::npos) << done.out;
+    // The tutorial's tower is the crossbow, bought on the first placement.
+    std::ifstream in(data + "/TowerLevelDatas.json");
+    ASSERT_TRUE(in.good());
+    nlohmann::json saved = nlohmann::json::parse(in);
+    bool onFirstPlacement = false;
+    for (const auto& t : saved["activeTowerProperties"])
+        if (t["towerIndex"] == 0 && t["towerType"] == "Arrow") onFirstPlacement = true;
+    EXPECT_TRUE(onFirstPlacement) << saved.dump();
+}
+
+}  // namespace

@@ -42,6 +42,7 @@
 #include "game/towers/TowerPrefabs.h"
 #include "game/tutorial/TutorialSystem.h"
 #include "game/ui/TextIndicator.h"
+#include "game/ui/UIScaler.h"
 #include "game/ui/UIPanelController.h"
 
 namespace vexgame {
@@ -59,6 +60,8 @@ using scenekit::MakeStretched;
 // World layout: the camera shows about 6.75 x 12 units; the castle sits near the bottom
 // and enemies come in from above the top edge.
 constexpr float kCameraSize = 6.0f;
+// The camera on phones narrower than 9:16 (down to 9:19.5).
+constexpr float kNarrowCameraSize = 7.3f;
 constexpr vex::Vector3 kCastlePosition{0.0f, -4.3f, 0.0f};
 constexpr vex::Vector3 kEnemyEntryPosition{0.0f, 8.0f, 0.0f};
 // Where an enemy stands when it reaches the castle: just above its towers.
@@ -280,6 +283,20 @@ void BuildInterface(GameController* game) {
     BuildBossPrizePanel(game->bossSystem.Get(), c, camera ? camera->transform() : nullptr, game->uiPanelController.Get());
 }
 
+// Phones narrower than 9:16 see the whole width of the battlefield: the camera widens its view
+// until the field's 6.75 units fit a 9:19.5 screen, and the placement buttons, drawn on a
+// canvas authored at the normal view's scale, shrink around the screen's centre in step so
+// they stay on their placements.
+void FitNarrowScreens(GameController* game) {
+    GameObject* camera = GameObject::Find("Main Camera");
+    if (!camera) return;
+    UIScaler* scaler = camera->AddComponent<UIScaler>();
+    scaler->narrowCameraSize = kNarrowCameraSize;
+    scaler->narrowUiScale = kCameraSize / kNarrowCameraSize;
+    if (TemplateSystem* templates = game->templateSystem.Get())
+        for (const vex::Ref<Transform>& buttons : templates->towerButtons) scaler->uiObjects.push_back(buttons);
+}
+
 }  // namespace
 
 void BuildGameScene() {
@@ -290,6 +307,7 @@ void BuildGameScene() {
     BuildPowerUps(game);
     ConnectDefencesToPanels(game->templateSystem.Get(), game->uiPanelController.Get());
     BuildTowers(game);
+    FitNarrowScreens(game);
 }
 
 int RegisterGameScene() { return vex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

@@ -37,6 +37,34 @@ TEST_F(TowerEditorTest, ASecondPlacementTapWhileTheMenuIsOpenIsIgnoredAndTheCatc
     EXPECT_FALSE(editor->towerMenu->gameObject()->activeSelf()) << "closed after its 0.2 s shrink";
 }
 
+// Both menus open next to placements at the screen's edges and still show whole.
+TEST_F(TowerEditorTest, MenusBesideTheScreensEdgesArePulledInWhole) {
+    Place(TowerType::Arrow, 3);
+    const struct {
+        int placement;
+        vex::Vector2 at;  // canvas units from the canvas centre
+    } cases[] = {{2, {-530, 0}}, {2, {530, -900}}, {3, {-530, 900}}, {3, {530, 0}}};
+    for (const auto& c : cases) {
+        vex::RectTransform::Of(Placement(c.placement)->gameObject())->SetAnchoredPosition(c.at);
+        Placement(c.placement)->Press();
+        StepSeconds(0.5f);  // opened to full size
+        vex::Transform* menu = c.placement == 3 ? editor->towerEditMenu.Get() : editor->towerMenu.Get();
+        vex::RectTransform* rt = vex::RectTransform::Of(menu->gameObject());
+        vex::Canvas* canvas = menu->GetComponentInParent<vex::Canvas>();
+        const vex::Vector2 screen = canvas->size() * canvas->scaleFactor();
+        vex::Vector2 corners[4];
+        rt->GetScreenCorners(corners);
+        for (const vex::Vector2& corner : corners) {
+            EXPECT_GE(corner.x, -0.5f) << c.placement << " at " << c.at.x << "," << c.at.y;
+            EXPECT_LE(corner.x, screen.x + 0.5f) << c.placement << " at " << c.at.x << "," << c.at.y;
+            EXPECT_GE(corner.y, -0.5f) << c.placement << " at " << c.at.x << "," << c.at.y;
+            EXPECT_LE(corner.y, screen.y + 0.5f) << c.placement << " at " << c.at.x << "," << c.at.y;
+        }
+        CatcherButton()->Press();
+        StepSeconds(0.5f);
+    }
+}
+
 TEST_F(TowerEditorTest, BuyingPlacesTheTowerChargesItsPriceAndClosesTheMenu) {
     const int price = Row(TowerType::Arrow).baseCost;
     editor->TowerButtonClick(1);
