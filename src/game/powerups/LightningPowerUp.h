@@ -2,15 +2,13 @@
 // LightningPowerUp: the lightning strike's entry in the power-up menu. It holds the lightning
 // strike's damage bonus, effect duration and cooldown and its level table; the lightning
 // strike reads the bonus from it whenever it acts.
-#include <vector>
-
 #include "engine/core/Ref.h"
 #include "game/powerups/PowerUpLevelUpgrades.h"
 #include "game/powerups/UpgradablePowerUp.h"
 
 namespace vexgame {
 
-class LightningPowerUp : public UpgradablePowerUp {
+class LightningPowerUp : public TimedPowerUp<LightningLevelUpgrades, &LightningLevelUpgrades::extraDamageBonus> {
 public:
     // Damage multiplier (1.25 = 125 %).
     float damageBonus = 1.0f;
@@ -21,20 +19,11 @@ public:
     vex::Ref<vex::Text> damageBonusText, damageBonusTextNext;
     vex::Ref<vex::Text> durationText, durationTextNext;
     vex::Ref<vex::Text> cooldownText, cooldownTextNext;
-    std::vector<LightningLevelUpgrades> upgrades;
 
-    void LevelUp(int extraLevel) override;
     void SetUpgradeValues(const XmlParser& parser) override;
 
 protected:
-    Figures CurrentFigures() const override;
-    void ApplyFigures(const Figures& figures) override;
-    int RowCount() const override;
-    Figures RowFigures(int row) const override;
-    int RowUpgradeCost(int row) const override;
-    FigureTexts Texts() const override;
-    const char* SecondUnit() const override { return " sec"; }
-    void RefreshPowerUpAfterPurchase() override;
+    FigureFields Fields() override;
     const char* LevelUpLine() const override { return "Lightning Level Up"; }
 };
 

@@ -2,8 +2,6 @@
 // MeteorPowerUp: the meteor's entry in the power-up menu. It holds the meteor's damage
 // bonus, range multiplier and cooldown and the meteor's level table; the meteor reads the
 // bonus and the range from it at the moment of each strike.
-#include <vector>
-
 #include "engine/core/Ref.h"
 #include "game/powerups/PowerUpLevelUpgrades.h"
 #include "game/powerups/UpgradablePowerUp.h"
@@ -12,7 +10,8 @@ namespace vexgame {
 
 class Meteor;
 
-class MeteorPowerUp : public UpgradablePowerUp {
+class MeteorPowerUp
+    : public TabledPowerUp<MeteorLevelUpgrades, &MeteorLevelUpgrades::extraDamageBonus, &MeteorLevelUpgrades::extraRange> {
 public:
     // Damage multiplier (1.25 = 125 %).
     float damageBonus = 1.0f;
@@ -23,7 +22,6 @@ public:
     vex::Ref<vex::Text> damageBonusText, damageBonusTextNext;
     vex::Ref<vex::Text> rangeText, rangeTextNext;
     vex::Ref<vex::Text> cooldownText, cooldownTextNext;
-    std::vector<MeteorLevelUpgrades> upgrades;
 
     void LevelUp(int extraLevel) override;
     // Levels up by extraLevel without paying and without refreshing the meteor.
@@ -31,12 +29,7 @@ public:
     void SetUpgradeValues(const XmlParser& parser) override;
 
 protected:
-    Figures CurrentFigures() const override;
-    void ApplyFigures(const Figures& figures) override;
-    int RowCount() const override;
-    Figures RowFigures(int row) const override;
-    int RowUpgradeCost(int row) const override;
-    FigureTexts Texts() const override;
+    FigureFields Fields() override;
     const char* SecondUnit() const override { return " m"; }
     void RefreshPowerUpAfterPurchase() override;
     const char* LevelUpLine() const override { return "Meteor Level Up"; }

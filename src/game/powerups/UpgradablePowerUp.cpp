@@ -171,6 +171,28 @@ void UpgradablePowerUp::RefreshUITexts() {
     }
 }
 
+void UpgradablePowerUp::RefreshPowerUpTimes(float duration, float cooldown) {
+    if (PowerUp* p = FindPowerUp()) p->RefreshParameters(duration, cooldown, -1);
+}
+
+UpgradablePowerUp::Figures UpgradablePowerUp::CurrentFigures() {
+    const FigureFields f = Fields();
+    return {f.bonus, f.second, f.cooldown};
+}
+
+void UpgradablePowerUp::ApplyFigures(const Figures& figures) {
+    const FigureFields f = Fields();
+    f.bonus = figures.bonus;
+    f.second = figures.second;
+    f.cooldown = figures.cooldown;
+}
+
+UpgradablePowerUp::FigureTexts UpgradablePowerUp::Texts() {
+    const FigureFields f = Fields();
+    return {f.bonusText.Get(),    f.bonusTextNext.Get(), f.secondText.Get(),
+            f.secondTextNext.Get(), f.cooldownText.Get(), f.cooldownTextNext.Get()};
+}
+
 void UpgradablePowerUp::ShowLevelOneFigures() {
     const Figures now = CurrentFigures();
     const FigureTexts texts = Texts();

@@ -4,9 +4,12 @@
 // for baseCost gems, and after that each level costs gems and replaces the power-up's
 // figures with the next row of its level table, until the table runs out ("MAX"). The entry
 // sits on the same object as its power-up. MeteorPowerUp, ArrowRainPowerUp,
-// LightningPowerUp and TowerBoostPowerUp derive from it: they hold the figures and the table
-// and answer the small questions below (a row's figures, its price, the figure texts).
+// LightningPowerUp and TowerBoostPowerUp derive from it through TabledPowerUp (the level
+// table's part): they hold the figures and name them in Fields(), and answer the small
+// questions below (the second figure's unit, the refresh after a purchase, the console line).
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -97,13 +100,23 @@ protected:
         vex::Text* cooldown = nullptr;
         vex::Text* cooldownNext = nullptr;
     };
+    // The entry's own fields that hold the three figures and show them with their gains.
+    struct FigureFields {
+        float& bonus;
+        float& second;
+        int& cooldown;
+        vex::Ref<vex::Text>& bonusText;
+        vex::Ref<vex::Text>& bonusTextNext;
+        vex::Ref<vex::Text>& secondText;
+        vex::Ref<vex::Text>& secondTextNext;
+        vex::Ref<vex::Text>& cooldownText;
+        vex::Ref<vex::Text>& cooldownTextNext;
+    };
 
-    virtual Figures CurrentFigures() const = 0;
-    virtual void ApplyFigures(const Figures& figures) = 0;
+    virtual FigureFields Fields() = 0;
     virtual int RowCount() const = 0;
     virtual Figures RowFigures(int row) const = 0;
     virtual int RowUpgradeCost(int row) const = 0;
-    virtual FigureTexts Texts() const = 0;
     // " m" or " sec".
     virtual const char* SecondUnit() const = 0;
     // Hands the new figures to the power-up after a purchase.
@@ -116,6 +129,8 @@ protected:
     void BuyLevel(int extraLevel);
     // The power-up on this object (the wired one, else found here).
     PowerUp* FindPowerUp();
+    // Hands a new duration and cooldown (seconds; -1 keeps one) to the power-up.
+    void RefreshPowerUpTimes(float duration, float cooldown);
     vex::Image* UpgradeButtonImage();
 
     void OnEnable() override;
@@ -125,9 +140,52 @@ protected:
     vex::Ref<vex::Image> _upgradeButtonImage;
 
 private:
+    Figures CurrentFigures();
+    void ApplyFigures(const Figures& figures);
+    FigureTexts Texts();
     void ShowLevelOneFigures();
     vex::Connection gemConnection_;
     vex::Connection recordConnection_;
+};
+
+// The level-table part every power-up entry shares: the table of Row records, whose columns
+// BonusColumn and SecondColumn hold the bonus and the second figure (the cooldown and the
+// price are `extraCooldown` and `upgradeCost` in every record), and the purchase behind the
+// upgrade button.
+template <typename Row, float Row::*BonusColumn, float Row::*SecondColumn>
+class TabledPowerUp : public UpgradablePowerUp {
+public:
+    // The level table: row k (from 0) holds the figures of level k + 2.
+    std::vector<Row> upgrades;
+
+    // The upgrade button's handler: pays, levels up and refreshes the power-up.
+    void LevelUp(int extraLevel) override { BuyLevel(extraLevel); }
+
+protected:
+    // Takes a table read by the parser; its row count is the number of levels above the first.
+    void TakeTable(std::vector<Row> rows) {
+        upgrades = std::move(rows);
+        maxLevel = static_cast<int>(upgrades.size());
+    }
+    int RowCount() const override { return static_cast<int>(upgrades.size()); }
+    Figures RowFigures(int row) const override {
+        const Row& r = upgrades[static_cast<size_t>(row)];
+        return {r.*BonusColumn, r.*SecondColumn, r.extraCooldown};
+    }
+    int RowUpgradeCost(int row) const override { return upgrades[static_cast<size_t>(row)].upgradeCost; }
+};
+
+// An entry whose power-up runs for a while: the second figure is the effect's duration
+// (`extraDuration` in the table). The bonus is read whenever the power-up acts; the duration
+// and the cooldown are handed over after a purchase.
+template <typename Row, float Row::*BonusColumn>
+class TimedPowerUp : public TabledPowerUp<Row, BonusColumn, &Row::extraDuration> {
+protected:
+    const char* SecondUnit() const override { return " sec"; }
+    void RefreshPowerUpAfterPurchase() override {
+        const UpgradablePowerUp::FigureFields f = this->Fields();
+        this->RefreshPowerUpTimes(f.second, static_cast<float>(f.cooldown));
+    }
 };
 
 }  // namespace vexgame

@@ -69,11 +69,7 @@ vex::SpriteRenderer* SpriteChild(const char* name, Transform* parent, const char
                                  int order, const char* layer = "Default") {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(localPosition);
-    auto* renderer = go->AddComponent<vex::SpriteRenderer>();
-    if (sprite) renderer->SetSprite(sprite);
-    renderer->SetSortingLayerName(layer);
-    renderer->SetSortingOrder(order);
-    return renderer;
+    return scenekit::AddSprite(go, sprite, layer, order);
 }
 
 // One heart gem: a sorting group over the gem's picture, hidden until laid out.

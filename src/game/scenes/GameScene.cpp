@@ -8,9 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMap.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -53,9 +51,11 @@ using vex::GameObject;
 using vex::RectTransform;
 using vex::Transform;
 using vex::Vector2;
+using scenekit::AddImage;
 using scenekit::MakeLayer;
 using scenekit::MakeRect;
 using scenekit::MakeStretched;
+using scenekit::MakeText;
 
 // World layout: the camera shows about 6.75 x 12 units; the castle sits near the bottom
 // and enemies come in from above the top edge.
@@ -76,47 +76,23 @@ constexpr Color kTextColor{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr Color kDimColor{0.0f, 0.0f, 0.0f, 0.7f};
 constexpr Color kTitleColor{0.42f, 0.2f, 0.08f, 1.0f};
 
-vex::Image* AddImage(RectTransform* rt, const char* sprite, Color color = Color::White()) {
-    vex::Image* image = rt->gameObject()->AddComponent<vex::Image>();
-    if (sprite) {
-        image->SetSprite(vex::Sprites::Get(sprite));
-        if (image->sprite() && !image->sprite()->border().IsZero()) image->SetType(vex::Image::Type::Sliced);
-    }
-    image->SetColor(color);
-    return image;
-}
-
-vex::Text* MakeText(const std::string& name, Transform* parent, std::string content, int fontSize, Vector2 position,
-                    Vector2 size, bool bold = true) {
-    RectTransform* rt = MakeRect(name, parent, {0.5f, 0.5f}, position, size);
-    vex::Text* text = rt->gameObject()->AddComponent<vex::Text>();
-    text->SetText(std::move(content));
-    text->SetFontSize(fontSize);
-    text->SetFontStyle(bold ? vex::FontStyle::Bold : vex::FontStyle::Regular);
-    text->SetAlignment(vex::TextAnchor::MiddleCenter);
-    text->SetWrap(false);
-    text->SetColor(kTextColor);
-    text->SetRaycastTarget(false);
-    return text;
-}
-
 // A restart button with a caption above its "WaveIndex" text (or the caption alone); the
 // video offers carry the video icon at their right end, so their texts sit left of it.
 vex::Button* MakeChoiceButton(const std::string& name, Transform* parent, Vector2 position, const char* sprite,
                               const char* caption, bool withWaveText, bool withAdIcon) {
     RectTransform* rt = MakeRect(name, parent, {0.5f, 0.5f}, position, {640, 150});
-    AddImage(rt, sprite);
+    AddImage(rt, sprite, Color::White(), true);
     vex::Button* button = rt->gameObject()->AddComponent<vex::Button>();
     Transform* t = rt->transform();
     const float x = withAdIcon ? -50.0f : 0.0f;
     const float width = withAdIcon ? 480.0f : 600.0f;
     if (withWaveText) {
-        MakeText("Caption", t, caption, 40, {x, 28}, {width, 60});
-        MakeText("WaveIndex", t, "WAVE 1", 56, {x, -30}, {width, 70});
+        MakeText("Caption", t, caption, 40, {x, 28}, {width, 60}, kTextColor, false);
+        MakeText("WaveIndex", t, "WAVE 1", 56, {x, -30}, {width, 70}, kTextColor, false);
     } else {
-        MakeText("Caption", t, caption, 56, {x, 0}, {width, 80});
+        MakeText("Caption", t, caption, 56, {x, 0}, {width, 80}, kTextColor, false);
     }
-    if (withAdIcon) AddImage(MakeRect("AdIcon", t, {1, 0.5f}, {-70, 0}, {90, 90}), "ui_icon_ad")->SetRaycastTarget(false);
+    if (withAdIcon) AddImage(MakeRect("AdIcon", t, {1, 0.5f}, {-70, 0}, {90, 90}), "ui_icon_ad");
     return button;
 }
 
@@ -203,15 +179,16 @@ void BuildGameOverPanel(GameController* game, Transform* canvas) {
     group->SetBlocksRaycasts(false);
     Transform* p = panel->transform();
 
-    AddImage(MakeStretched("Dim", p), nullptr, kDimColor);
-    AddImage(MakeRect("Window", p, {0.5f, 0.5f}, {0, 70}, {900, 1130}), "ui_panel_wood");
-    MakeText("Title", p, "GAME OVER", 88, {0, 500}, {800, 110})->SetColor(kTitleColor);
+    AddImage(MakeStretched("Dim", p), nullptr, kDimColor, true);
+    AddImage(MakeRect("Window", p, {0.5f, 0.5f}, {0, 70}, {900, 1130}), "ui_panel_wood", Color::White(), true);
+    MakeText("Title", p, "GAME OVER", 88, {0, 500}, {800, 110}, kTitleColor, false);
 
     // The band grows from nothing to its full width when the panel opens.
     RectTransform* band = MakeRect("lastReachedWaveBG", p, {0.5f, 0.5f}, {0, 290}, {0, 190});
-    AddImage(band, "ui_panel_dark");
-    MakeText("Caption", band->transform(), "YOU REACHED", 40, {0, 40}, {540, 60}, false);
-    MakeText("WaveIndex", band->transform(), "WAVE 1", 64, {0, -30}, {540, 80});
+    AddImage(band, "ui_panel_dark", Color::White(), true);
+    MakeText("Caption", band->transform(), "YOU REACHED", 40, {0, 40}, {540, 60}, kTextColor, false,
+             vex::TextAnchor::MiddleCenter, vex::FontStyle::Regular);
+    MakeText("WaveIndex", band->transform(), "WAVE 1", 64, {0, -30}, {540, 80}, kTextColor, false);
 
     game->returnToFirstLevel = MakeChoiceButton("returnToFirstLevel", p, {0, 60}, "ui_btn_green", "RETURN TO", true, false);
     game->restartLevel = MakeChoiceButton("restartLevel", p, {0, -130}, "ui_btn_purple", "TRY AGAIN", false, true);
@@ -236,24 +213,23 @@ void BuildInterface(GameController* game) {
 
     // The HUD: the wave number at the top.
     RectTransform* hud = MakeLayer("HUD", c, 1);
-    vex::Text* waveText = MakeText("WaveText", hud->transform(), "", 64, {0, 0}, {600, 90});
+    vex::Text* waveText = MakeText("WaveText", hud->transform(), "", 64, {0, 0}, {600, 90}, kTextColor, false);
     RectTransform* waveRect = waveText->rectTransform();
     waveRect->SetAnchors({0.5f, 1}, {0.5f, 1});
     waveRect->SetAnchoredPosition({0, -110});
     // The number of bosses killed, right of the wave number (shown from boss level 1 on).
     RectTransform* bossCount = MakeRect("KilledBossCount", hud->transform(), {0.5f, 1}, {250, -110}, {170, 90});
-    AddImage(MakeRect("BossIcon", bossCount->transform(), {0, 0.5f}, {40, 0}, {80, 80}), "ui_wave_boss")
-        ->SetRaycastTarget(false);
-    vex::Text* bossCountText = MakeText("Count", bossCount->transform(), "0", 56, {40, 0}, {90, 80});
+    AddImage(MakeRect("BossIcon", bossCount->transform(), {0, 0.5f}, {40, 0}, {80, 80}), "ui_wave_boss");
+    vex::Text* bossCountText = MakeText("Count", bossCount->transform(), "0", 56, {40, 0}, {90, 80}, kTextColor, false);
     bossCount->gameObject()->SetActive(false);
 
     // The next-wave indicator under the wave number: the icon of what comes, with the time
     // left as a light pie over it; a tap calls the wave at once.
     RectTransform* indicator = MakeRect("WaveIndicator", hud->transform(), {0.5f, 1}, {0, -255}, {170, 170});
-    vex::Image* indicatorImage = AddImage(indicator, "ui_wave_normal");
+    vex::Image* indicatorImage = AddImage(indicator, "ui_wave_normal", Color::White(), true);
     indicator->gameObject()->AddComponent<vex::Button>();
     vex::Image* ring = AddImage(MakeRect("Countdown", indicator->transform(), {0.5f, 0.5f}, {0, 0}, {150, 150}),
-                                "ui_radial_fill", {1.0f, 0.86f, 0.35f, 0.45f});
+                                "ui_radial_fill", {1.0f, 0.86f, 0.35f, 0.45f}, true);
     ring->SetType(vex::Image::Type::Filled);
     ring->SetFillMethod(vex::Image::FillMethod::Radial360);
     ring->SetFillOrigin(vex::Image::Origin360::Top);
@@ -270,7 +246,7 @@ void BuildInterface(GameController* game) {
     // The tab bar's place along the bottom edge; its buttons and panels come with the panels.
     RectTransform* tabBar = MakeLayer("TabBar", c, 2);
     RectTransform* bar = MakeRect("Bar", tabBar->transform(), {0.5f, 0}, {0, 110}, {1080, 220});
-    AddImage(bar, "ui_panel_dark");
+    AddImage(bar, "ui_panel_dark", Color::White(), true);
     MakeStretched("TabButtons", bar->transform());
     MakeStretched("TabPanels", tabBar->transform());
 

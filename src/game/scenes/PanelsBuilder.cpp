@@ -7,8 +7,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -31,6 +29,7 @@ using vex::GameObject;
 using vex::RectTransform;
 using vex::Transform;
 using vex::Vector2;
+using scenekit::AddImage;
 using scenekit::MakeLayer;
 using scenekit::MakeRect;
 using scenekit::MakeStretched;
@@ -49,7 +48,6 @@ constexpr int kFlyingGems = 10;
 constexpr Color kCream{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr Color kGold{1.0f, 0.85f, 0.32f, 1.0f};
 constexpr Color kBrown{0.42f, 0.2f, 0.08f, 1.0f};
-constexpr Color kCaptionShadow{0.1f, 0.05f, 0.02f, 0.75f};
 // Writing on parchment: dark ink with a pale edge.
 constexpr Color kInk{0.36f, 0.17f, 0.06f, 1.0f};
 constexpr Color kPrizeInk{0.78f, 0.36f, 0.02f, 1.0f};
@@ -70,34 +68,11 @@ constexpr TabSpec kTabs[] = {
     {"STORE", "ui_gift", "StorePanel", "STORE"},
 };
 
-// An image that touches pass through unless `catchesTouches`.
-vex::Image* AddImage(RectTransform* rt, const char* sprite, Color color = Color::White(), bool catchesTouches = false) {
-    auto* image = rt->gameObject()->AddComponent<vex::Image>();
-    if (sprite) {
-        image->SetSprite(vex::Sprites::Get(sprite));
-        if (image->sprite() && !image->sprite()->border().IsZero()) image->SetType(vex::Image::Type::Sliced);
-    }
-    image->SetColor(color);
-    image->SetRaycastTarget(catchesTouches);
-    return image;
-}
-
-// A bold, centred caption with a dark edge under it.
-vex::Text* MakeText(const std::string& name, Transform* parent, std::string content, int fontSize, Vector2 position,
-                    Vector2 size, Color color = kCream) {
-    RectTransform* rt = MakeRect(name, parent, {0.5f, 0.5f}, position, size);
-    auto* text = rt->gameObject()->AddComponent<vex::Text>();
-    text->SetText(std::move(content));
-    text->SetFontSize(fontSize);
-    text->SetFontStyle(vex::FontStyle::Bold);
-    text->SetAlignment(vex::TextAnchor::MiddleCenter);
-    text->SetWrap(false);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    auto* shadow = rt->gameObject()->AddComponent<vex::Shadow>();
-    shadow->SetEffectColor(kCaptionShadow);
-    shadow->SetEffectDistance({0, -4});
-    return text;
+// A bold, centred caption with a dark edge 4 units under it.
+vex::Text* MakeCaption(const std::string& name, Transform* parent, std::string content, int fontSize, Vector2 position,
+                       Vector2 size, Color color = kCream) {
+    return scenekit::MakeText(name, parent, std::move(content), fontSize, position, size, color, true,
+                              vex::TextAnchor::MiddleCenter, vex::FontStyle::Bold, 4.0f);
 }
 
 // The child of `parent` called `name`, or a new rectangle covering it.
@@ -126,7 +101,7 @@ void BuildTab(UIPanelController* panels, Transform* tabButtons, int index) {
     glow->SetEnabled(false);
     vex::Image* icon = AddImage(MakeRect("Icon", t, {0.5f, 0.5f}, {0, 22}, {112, 112}), spec.icon);
     icon->SetPreserveAspect(true);
-    MakeText("Caption", t, spec.caption, 34, {0, -58}, {240, 50});
+    MakeCaption("Caption", t, spec.caption, 34, {0, -58}, {240, 50});
 
     vex::Ref<UIPanelController> owner = panels;
     tab->gameObject()->AddComponent<vex::Button>()->onClick.Connect([owner, index] {
@@ -145,7 +120,7 @@ void BuildPanel(UIPanelController* panels, Transform* tabPanels, int index) {
 
     RectTransform* header = MakeRect("Header", p, {0.5f, 1}, {0, -92}, {660, 116});
     AddImage(header, "ui_panel_dark");
-    MakeText("Title", header->transform(), spec.title, 56, {0, 0}, {620, 90}, kGold);
+    MakeCaption("Title", header->transform(), spec.title, 56, {0, 0}, {620, 90}, kGold);
 
     vex::Ref<UIPanelController> owner = panels;
     MakeCloseButton("CloseButton", p, {-84, -92})->onClick.Connect([owner] {
@@ -186,7 +161,7 @@ void BuildPopup(UIPanelController* panels, Transform* hud) {
     AddImage(popup, "ui_panel_wood");
     Transform* p = popup->transform();
 
-    vex::Text* title = MakeText("WaveIndexText", p, "WAVE 1 COMPLETED", 60, {0, 112}, {800, 90}, kInk);
+    vex::Text* title = MakeCaption("WaveIndexText", p, "WAVE 1 COMPLETED", 60, {0, 112}, {800, 90}, kInk);
     title->GetComponent<vex::Shadow>()->SetEffectColor(kPaleEdge);
     title->GetComponent<vex::Shadow>()->SetEffectDistance({0, -3});
     panels->waveIndexText = title;
@@ -196,14 +171,14 @@ void BuildPopup(UIPanelController* panels, Transform* hud) {
     Transform* r = record->transform();
     RectTransform* ribbon = MakeRect("Ribbon", r, {0.5f, 1}, {0, 12}, {430, 84});
     AddImage(ribbon, "ui_btn_purple");
-    MakeText("Caption", ribbon->transform(), "NEW RECORD!", 42, {0, 2}, {400, 70});
+    MakeCaption("Caption", ribbon->transform(), "NEW RECORD!", 42, {0, 2}, {400, 70});
     RectTransform* left = MakeRect("StarLeft", r, {0, 1}, {54, -30}, {118, 118});
     AddImage(left, "ui_star");
     left->transform()->SetLocalEulerAngles({0, 0, 14});
     RectTransform* right = MakeRect("StarRight", r, {1, 1}, {-54, -30}, {118, 118});
     AddImage(right, "ui_star");
     right->transform()->SetLocalEulerAngles({0, 0, -14});
-    vex::Text* prize = MakeText("waveReachGemsText", r, "+1", 64, {-36, 22}, {180, 80}, kPrizeInk);
+    vex::Text* prize = MakeCaption("waveReachGemsText", r, "+1", 64, {-36, 22}, {180, 80}, kPrizeInk);
     prize->GetComponent<vex::Shadow>()->SetEffectColor(kPaleEdge);
     prize->GetComponent<vex::Shadow>()->SetEffectDistance({0, -3});
     prize->SetAlignment(vex::TextAnchor::MiddleRight);
@@ -221,14 +196,14 @@ void BuildPopup(UIPanelController* panels, Transform* hud) {
     fill->SetFillOrigin(vex::Image::OriginHorizontal::Left);
     fill->SetFillAmount(0);
     panels->bossIndicatorFilledImage = fill;
-    panels->bossAndCurrentLevelText = MakeText("bossAndCurrentLevelText", progress->transform(), "1/10", 40, {0, 2},
-                                               {300, 60});
+    panels->bossAndCurrentLevelText = MakeCaption("bossAndCurrentLevelText", progress->transform(), "1/10", 40, {0, 2},
+                                                  {300, 60});
     RectTransform* boss = MakeRect("BossIcon", p, {0.5f, 0.5f}, {306, -78}, {124, 124});
     AddImage(boss, "ui_wave_boss")->SetPreserveAspect(true);
     // The boss wave's number on a small dark tag under the boss.
     RectTransform* tag = MakeRect("BossWaveTag", boss->transform(), {0.5f, 0.5f}, {0, -62}, {96, 50});
     AddImage(tag, "ui_panel_dark");
-    panels->bossLevelText = MakeText("bossLevelText", tag->transform(), "10", 36, {0, 1}, {90, 48}, kGold);
+    panels->bossLevelText = MakeCaption("bossLevelText", tag->transform(), "10", 36, {0, 1}, {90, 48}, kGold);
 
     panels->waveReachPanel = popup;
     popup->gameObject()->SetActive(false);
@@ -261,7 +236,7 @@ void BuildSettings(Transform* hud, Transform* canvas) {
     Transform* w = window->transform();
     RectTransform* header = MakeRect("Header", w, {0.5f, 1}, {0, -92}, {600, 116});
     AddImage(header, "ui_panel_dark");
-    MakeText("Title", header->transform(), "SETTINGS", 56, {0, 0}, {560, 90}, kGold);
+    MakeCaption("Title", header->transform(), "SETTINGS", 56, {0, 0}, {560, 90}, kGold);
     RectTransform* body = MakeStretched("Body", w, {44, 44}, {-44, -172});
     AddImage(body, "ui_panel_parchment");
     vex::Image* emblem = AddImage(MakeRect("Emblem", body->transform(), {0.5f, 0.5f}, {0, 0}, {280, 280}),

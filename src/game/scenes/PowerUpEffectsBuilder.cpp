@@ -15,6 +15,7 @@
 #include "game/powerups/ArrowRain.h"
 #include "game/powerups/Lightning.h"
 #include "game/powerups/Meteor.h"
+#include "game/scenes/SceneKit.h"
 
 namespace vexgame {
 namespace {
@@ -23,6 +24,7 @@ using vex::Color;
 using vex::GameObject;
 using vex::Transform;
 using vex::Vector3;
+using scenekit::AddSprite;
 
 // ---- The authored figures of the three striking power-ups ----
 
@@ -82,16 +84,6 @@ constexpr int kOrderBolt = 32;
 constexpr int kOrderBoltSparkle = 33;
 constexpr int kOrderMeteorBall = 50;
 constexpr int kOrderMeteorExp = 51;
-
-vex::SpriteRenderer* AddSprite(GameObject* go, const char* sprite, const char* layer, int order,
-                               Color color = Color::White()) {
-    auto* r = go->AddComponent<vex::SpriteRenderer>();
-    if (sprite) r->SetSprite(sprite);
-    r->SetSortingLayerName(layer);
-    r->SetSortingOrder(order);
-    r->SetColor(color);
-    return r;
-}
 
 GameObject* Child(const char* name, Transform* parent, Vector3 localScale = {1, 1, 1}) {
     GameObject* go = GameObject::Create(name, parent);

@@ -4,12 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "game/powerups/ArrowRain.h"
 #include "game/powerups/ArrowRainPowerUp.h"
@@ -32,8 +29,11 @@ using vex::GameObject;
 using vex::RectTransform;
 using vex::Transform;
 using vex::Vector2;
+using scenekit::AddIcon;
+using scenekit::AddImage;
 using scenekit::MakeRect;
 using scenekit::MakeStretched;
+using scenekit::MakeText;
 
 // ---- The power-ups' authored figures (level 1; the higher levels are the XML tables) ----
 //
@@ -85,39 +85,8 @@ constexpr Vector2 kBattleButtonSize{164, 164};
 constexpr Color kCream{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr Color kInk{0.36f, 0.17f, 0.06f, 1.0f};
 constexpr Color kGain{0.12f, 0.5f, 0.12f, 1.0f};
-constexpr Color kCaptionShadow{0.1f, 0.05f, 0.02f, 0.75f};
 // Fill colour of a ready button and of a running effect.
 constexpr Color kFilledBarColor{1.0f, 0.78f, 0.22f, 1.0f};
-
-vex::Image* AddImage(RectTransform* rt, const char* sprite, Color color = Color::White(), bool catchesTouches = false) {
-    auto* image = rt->gameObject()->AddComponent<vex::Image>();
-    if (sprite) {
-        image->SetSprite(vex::Sprites::Get(sprite));
-        if (image->sprite() && !image->sprite()->border().IsZero()) image->SetType(vex::Image::Type::Sliced);
-    }
-    image->SetColor(color);
-    image->SetRaycastTarget(catchesTouches);
-    return image;
-}
-
-vex::Text* MakeText(const std::string& name, Transform* parent, std::string content, int fontSize, Vector2 position,
-                    Vector2 size, Color color, bool shadow, vex::TextAnchor align = vex::TextAnchor::MiddleCenter) {
-    RectTransform* rt = MakeRect(name, parent, {0.5f, 0.5f}, position, size);
-    auto* text = rt->gameObject()->AddComponent<vex::Text>();
-    text->SetText(std::move(content));
-    text->SetFontSize(fontSize);
-    text->SetFontStyle(vex::FontStyle::Bold);
-    text->SetAlignment(align);
-    text->SetWrap(false);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    if (shadow) {
-        auto* s = rt->gameObject()->AddComponent<vex::Shadow>();
-        s->SetEffectColor(kCaptionShadow);
-        s->SetEffectDistance({0, -3});
-    }
-    return text;
-}
 
 // What a battle button is made of, for its power-up's fields.
 struct BattleButton {
@@ -152,7 +121,7 @@ BattleButton MakeBattleButton(const std::string& name, Transform* parent, int in
     b.fill->SetFillMethod(vex::Image::FillMethod::Radial360);
     b.fill->SetFillOrigin(vex::Image::Origin360::Top);
     b.fill->SetFillAmount(1);
-    AddImage(MakeRect("Icon", t, {0.5f, 0.5f}, {0, 0}, {112, 112}), icon)->SetPreserveAspect(true);
+    AddIcon("Icon", t, icon, {0, 0}, {112, 112});
     b.blackMask = AddImage(MakeRect("BlackMask", t, {0.5f, 0.5f}, {0, 0}, {146, 146}), "ui_radial_fill",
                            {0.0f, 0.0f, 0.0f, 0.55f});
     b.blackMask->gameObject()->SetActive(false);
@@ -165,7 +134,7 @@ BattleButton MakeBattleButton(const std::string& name, Transform* parent, int in
     vex::Button* blocker = lock->gameObject()->AddComponent<vex::Button>();
     blocker->SetTransition(vex::Button::Transition::None);
     blocker->SetInteractable(false);
-    AddImage(MakeRect("Lock", lock->transform(), {0.5f, 0.5f}, {0, 0}, {84, 84}), "ui_icon_lock")->SetPreserveAspect(true);
+    AddIcon("Lock", lock->transform(), "ui_icon_lock", {0, 0}, {84, 84});
     b.lockMask = lock->gameObject();
     return b;
 }
@@ -209,7 +178,7 @@ MenuEntry MakeMenuEntry(Transform* body, int index, const PowerUpSpec& spec) {
 
     RectTransform* iconSlot = MakeRect("IconSlot", r, {0, 0.5f}, {70, 14}, {96, 96});
     AddImage(iconSlot, "ui_powerup_slot");
-    AddImage(MakeRect("Icon", iconSlot->transform(), {0.5f, 0.5f}, {0, 0}, {84, 84}), spec.icon)->SetPreserveAspect(true);
+    AddIcon("Icon", iconSlot->transform(), spec.icon, {0, 0}, {84, 84});
     RectTransform* badge = MakeRect("LevelBadge", iconSlot->transform(), {1, 0}, {-10, 14}, {56, 56});
     AddImage(badge, "ui_badge");
     badge->transform()->SetLocalScale({0, 0, 1});  // grows in when the power-up is unlocked

@@ -4,12 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/SceneKit.h"
 #include "game/ui/GameSettings.h"
@@ -21,57 +19,38 @@ using vex::Color;
 using vex::RectTransform;
 using vex::Transform;
 using vex::Vector2;
+using scenekit::AddImage;
 using scenekit::MakeRect;
+using scenekit::MakeText;
 
 constexpr Color kInk{0.36f, 0.17f, 0.06f, 1.0f};
 constexpr Color kCream{1.0f, 0.97f, 0.88f, 1.0f};
-constexpr Color kCaptionShadow{0.1f, 0.05f, 0.02f, 0.75f};
 constexpr Vector2 kSwitchSize{208, 104};
 constexpr Vector2 kLinkButtonSize{620, 124};
 
-vex::Image* AddImage(RectTransform* rt, const char* sprite, bool catchesTouches) {
-    auto* image = rt->gameObject()->AddComponent<vex::Image>();
-    image->SetSprite(vex::Sprites::Get(sprite));
-    if (image->sprite() && !image->sprite()->border().IsZero()) image->SetType(vex::Image::Type::Sliced);
-    image->SetRaycastTarget(catchesTouches);
-    return image;
-}
-
+// The rows' and buttons' captions: 48 units high, the dark edge (when shadowed) 4 units under.
 vex::Text* AddLabel(Transform* parent, std::string content, Vector2 position, Vector2 size, Color color,
                     vex::TextAnchor alignment, bool shadowed) {
-    RectTransform* rt = MakeRect("Caption", parent, {0.5f, 0.5f}, position, size);
-    auto* text = rt->gameObject()->AddComponent<vex::Text>();
-    text->SetText(std::move(content));
-    text->SetFontSize(48);
-    text->SetFontStyle(vex::FontStyle::Bold);
-    text->SetAlignment(alignment);
-    text->SetWrap(false);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    if (shadowed) {
-        auto* shadow = rt->gameObject()->AddComponent<vex::Shadow>();
-        shadow->SetEffectColor(kCaptionShadow);
-        shadow->SetEffectDistance({0, -4});
-    }
-    return text;
+    return MakeText("Caption", parent, std::move(content), 48, position, size, color, shadowed, alignment,
+                    vex::FontStyle::Bold, 4.0f);
 }
 
 // A row of the body: the icon, the caption and, at the right end, the switch named `name`.
 vex::Button* BuildSwitchRow(Transform* body, const char* name, const char* caption, const char* icon, float y) {
     RectTransform* row = MakeRect(std::string(name) + "Row", body, {0.5f, 0.5f}, {0, y}, {700, 130});
     Transform* r = row->transform();
-    AddImage(MakeRect("Icon", r, {0, 0.5f}, {60, 0}, {96, 96}), icon, false)->SetPreserveAspect(true);
+    AddImage(MakeRect("Icon", r, {0, 0.5f}, {60, 0}, {96, 96}), icon)->SetPreserveAspect(true);
     AddLabel(r, caption, {-40, 0}, {300, 80}, kInk, vex::TextAnchor::MiddleLeft, false);
     RectTransform* toggle = MakeRect(name, r, {1, 0.5f}, {-kSwitchSize.x / 2, 0}, kSwitchSize);
-    AddImage(toggle, "ui_switch_on", true);
+    AddImage(toggle, "ui_switch_on", Color::White(), true);
     return toggle->gameObject()->AddComponent<vex::Button>();
 }
 
 vex::Button* BuildLinkButton(Transform* body, const char* name, const char* caption, const char* sprite,
                              const char* icon, float y) {
     RectTransform* rt = MakeRect(name, body, {0.5f, 0.5f}, {0, y}, kLinkButtonSize);
-    AddImage(rt, sprite, true);
-    AddImage(MakeRect("Icon", rt->transform(), {0, 0.5f}, {78, 4}, {84, 84}), icon, false)->SetPreserveAspect(true);
+    AddImage(rt, sprite, Color::White(), true);
+    AddImage(MakeRect("Icon", rt->transform(), {0, 0.5f}, {78, 4}, {84, 84}), icon)->SetPreserveAspect(true);
     AddLabel(rt->transform(), caption, {40, 4}, {480, 80}, kCream, vex::TextAnchor::MiddleCenter, true);
     return rt->gameObject()->AddComponent<vex::Button>();
 }

@@ -13,6 +13,7 @@
 #include "engine/render/Sprites.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/core/TowerType.h"
+#include "game/scenes/SceneKit.h"
 #include "game/towers/BulletPool.h"
 
 namespace vexgame {
@@ -34,12 +35,9 @@ constexpr int kParticlePoolSize = 40;
 constexpr int kShotOrder = 10;
 constexpr int kHitOrder = 20;
 
+// Shots and hit flashes are drawn in the "Foreground" layer.
 vex::SpriteRenderer* AddSprite(GameObject* go, const char* sprite, int order) {
-    auto* renderer = go->AddComponent<vex::SpriteRenderer>();
-    if (sprite) renderer->SetSprite(sprite);
-    renderer->SetSortingLayerName("Foreground");
-    renderer->SetSortingOrder(order);
-    return renderer;
+    return scenekit::AddSprite(go, sprite, "Foreground", order);
 }
 
 // The frost and poison wake: a particle system at child 0 of child 0 that only emits in flight.

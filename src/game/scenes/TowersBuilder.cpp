@@ -11,7 +11,6 @@
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/render/SortingGroup.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
@@ -20,7 +19,6 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "game/defences/TemplateSystem.h"
 #include "game/enemies/ClickToMove.h"
@@ -41,8 +39,11 @@ using vex::GameObject;
 using vex::RectTransform;
 using vex::Transform;
 using vex::Vector2;
+using scenekit::AddIcon;
+using scenekit::AddImage;
 using scenekit::MakeRect;
 using scenekit::MakeStretched;
+using scenekit::MakeText;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kContentName = "content/Towers";
@@ -54,7 +55,6 @@ constexpr Color kCream{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr Color kGold{1.0f, 0.85f, 0.32f, 1.0f};
 constexpr Color kInk{0.36f, 0.17f, 0.06f, 1.0f};
 constexpr Color kGain{0.5f, 0.95f, 0.42f, 1.0f};
-constexpr Color kCaptionShadow{0.1f, 0.05f, 0.02f, 0.75f};
 constexpr Color kRowTint{1.0f, 1.0f, 1.0f, 0.9f};
 constexpr Color kPassiveTint{0.25f, 0.22f, 0.3f, 0.85f};
 constexpr Color kMaskColor{0.08f, 0.06f, 0.1f, 0.72f};
@@ -66,44 +66,6 @@ constexpr const char* kTypeIcons[kTowerTypeCount] = {"ui_icon_tower_arrow",  "ui
                                                      "ui_icon_tower_poison", "ui_icon_tower_magnetic"};
 constexpr const char* kTypeTitles[kTowerTypeCount] = {"ARROW TOWER", "MAGIC TOWER",  "BOMBARD TOWER",
                                                       "FROZEN TOWER", "POISON TOWER", "MAGNETIC TOWER"};
-
-vex::Image* AddImage(RectTransform* rt, const char* sprite, Color color = Color::White(), bool catchesTouches = false) {
-    auto* image = rt->gameObject()->AddComponent<vex::Image>();
-    if (sprite) {
-        image->SetSprite(vex::Sprites::Get(sprite));
-        if (image->sprite() && !image->sprite()->border().IsZero()) image->SetType(vex::Image::Type::Sliced);
-    }
-    image->SetColor(color);
-    image->SetRaycastTarget(catchesTouches);
-    return image;
-}
-
-vex::Image* AddIcon(const std::string& name, Transform* parent, const char* sprite, Vector2 position, Vector2 size,
-                    Color color = Color::White()) {
-    vex::Image* image = AddImage(MakeRect(name, parent, {0.5f, 0.5f}, position, size), sprite, color);
-    image->SetPreserveAspect(true);
-    return image;
-}
-
-vex::Text* MakeText(const std::string& name, Transform* parent, std::string content, int fontSize, Vector2 position,
-                    Vector2 size, Color color = kCream, bool shadowed = true,
-                    vex::TextAnchor alignment = vex::TextAnchor::MiddleCenter) {
-    RectTransform* rt = MakeRect(name, parent, {0.5f, 0.5f}, position, size);
-    auto* text = rt->gameObject()->AddComponent<vex::Text>();
-    text->SetText(std::move(content));
-    text->SetFontSize(fontSize);
-    text->SetFontStyle(vex::FontStyle::Bold);
-    text->SetAlignment(alignment);
-    text->SetWrap(false);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    if (shadowed) {
-        auto* shadow = rt->gameObject()->AddComponent<vex::Shadow>();
-        shadow->SetEffectColor(kCaptionShadow);
-        shadow->SetEffectDistance({0, -3});
-    }
-    return text;
-}
 
 float Num(const Json& j, const char* key, float fallback) {
     auto it = j.find(key);

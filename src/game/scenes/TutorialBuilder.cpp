@@ -11,13 +11,11 @@
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/SceneKit.h"
 #include "game/tutorial/TextFadeTutorial.h"
@@ -31,7 +29,9 @@ using vex::GameObject;
 using vex::RectTransform;
 using vex::Transform;
 using vex::Vector2;
+using scenekit::AddImage;
 using scenekit::MakeRect;
+using scenekit::MakeText;
 
 // Over the HUD, the tab bar and the panels (1, 2, 15) so the hand shows on an open panel,
 // under the game-over panel (20).
@@ -49,16 +49,6 @@ constexpr float kCharSpeed = 0.06f;
 
 constexpr Color kInk{0.3f, 0.14f, 0.05f, 1.0f};
 constexpr Color kGold{1.0f, 0.85f, 0.32f, 1.0f};
-constexpr Color kCaptionShadow{0.1f, 0.05f, 0.02f, 0.75f};
-
-vex::Image* AddImage(RectTransform* rt, const char* sprite, Color color = Color::White()) {
-    auto* image = rt->gameObject()->AddComponent<vex::Image>();
-    image->SetSprite(vex::Sprites::Get(sprite));
-    if (image->sprite() && !image->sprite()->border().IsZero()) image->SetType(vex::Image::Type::Sliced);
-    image->SetColor(color);
-    image->SetRaycastTarget(false);  // the tutorial never takes a touch from the game
-    return image;
-}
 
 // The warden: a gentle breath while listening; talking, his mouth opens and shuts and his
 // head nods.
@@ -140,18 +130,7 @@ RectTransform* BuildPopup(TutorialSystem* tutorial, Transform* canvas) {
 
     RectTransform* plate = MakeRect("NamePlate", p, {0, 1}, {435, -4}, {250, 60});
     AddImage(plate, "ui_panel_dark");
-    RectTransform* nameRect = MakeRect("Name", plate->transform(), {0.5f, 0.5f}, {0, 2}, {240, 56});
-    auto* name = nameRect->gameObject()->AddComponent<vex::Text>();
-    name->SetText("GATE WARDEN");
-    name->SetFontSize(30);
-    name->SetFontStyle(vex::FontStyle::Bold);
-    name->SetAlignment(vex::TextAnchor::MiddleCenter);
-    name->SetWrap(false);
-    name->SetColor(kGold);
-    name->SetRaycastTarget(false);
-    auto* shadow = nameRect->gameObject()->AddComponent<vex::Shadow>();
-    shadow->SetEffectColor(kCaptionShadow);
-    shadow->SetEffectDistance({0, -3});
+    MakeText("Name", plate->transform(), "GATE WARDEN", 30, {0, 2}, {240, 56}, kGold);
 
     RectTransform* line = scenekit::MakeStretched("Message", p, {300, 56}, {-64, -56});
     auto* text = line->gameObject()->AddComponent<vex::Text>();

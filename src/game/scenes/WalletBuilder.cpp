@@ -10,7 +10,6 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
@@ -30,6 +29,7 @@ using vex::GameObject;
 using vex::RectTransform;
 using vex::Transform;
 using vex::Vector2;
+using scenekit::AddImage;
 using scenekit::MakeRect;
 
 // Idle pickups placed in each pool at start; more are cloned when a drop needs them.
@@ -51,19 +51,11 @@ constexpr Vector2 kSpeedButtonPosition{-105, 330};
 constexpr Color kCountColor{1.0f, 0.97f, 0.88f, 1.0f};
 
 
-vex::Image* AddImage(RectTransform* rt, const char* sprite, bool touchable) {
-    vex::Image* image = rt->gameObject()->AddComponent<vex::Image>();
-    image->SetSprite(vex::Sprites::Get(sprite));
-    if (image->sprite() && !image->sprite()->border().IsZero()) image->SetType(vex::Image::Type::Sliced);
-    image->SetRaycastTarget(touchable);
-    return image;
-}
-
 // A counter: a dark plate with the currency's icon at its left end and the count beside it.
 vex::Text* MakeCounter(const std::string& name, Transform* hud, Vector2 position, const char* icon) {
     RectTransform* counter = MakeRect(name, hud, {0, 1}, position, kCounterSize);
-    AddImage(counter, "ui_panel_dark", false);
-    AddImage(MakeRect("Icon", counter->transform(), {0, 0.5f}, {50, 0}, {110, 110}), icon, false);
+    AddImage(counter, "ui_panel_dark");
+    AddImage(MakeRect("Icon", counter->transform(), {0, 0.5f}, {50, 0}, {110, 110}), icon);
     RectTransform* countRect = MakeRect("Count", counter->transform(), {0, 0.5f}, {215, 0}, {210, 90});
     vex::Text* count = countRect->gameObject()->AddComponent<vex::Text>();
     count->SetFontSize(60);
@@ -77,10 +69,10 @@ vex::Text* MakeCounter(const std::string& name, Transform* hud, Vector2 position
 
 void BuildSpeedButton(CurrencyController* wallet, Transform* hud) {
     RectTransform* rt = MakeRect("SpeedX2Button", hud, {1, 0}, kSpeedButtonPosition, kSpeedButtonSize);
-    vex::Image* image = AddImage(rt, "ui_btn_passive", true);
-    AddImage(MakeRect("Icon", rt->transform(), {0.5f, 0.5f}, {0, 0}, {100, 100}), "ui_icon_speed", false);
+    vex::Image* image = AddImage(rt, "ui_btn_passive", Color::White(), true);
+    AddImage(MakeRect("Icon", rt->transform(), {0.5f, 0.5f}, {0, 0}, {100, 100}), "ui_icon_speed");
     RectTransform* sparkle = MakeRect("Sparkle", rt->transform(), {1, 1}, {-18, -16}, {80, 80});
-    AddImage(sparkle, "ui_sparkle", false);
+    AddImage(sparkle, "ui_sparkle");
     sparkle->gameObject()->SetActive(false);
 
     wallet->speedx2Button = image;
