@@ -119,18 +119,18 @@ TowerUpgrades* BuildUpgradeEntry(Transform* content, int type, const Json& row, 
     vex::Text* tier = MakeText("TowerLevelText", badge->transform(), "1", 36, {0, 2}, {64, 60});
 
     // The name and the two numbers the type's levels change.
-    RectTransform* tab = MakeRect("TowerTabItem", e, {0.5f, 0.5f}, {left + 380, 54}, {380, 60});
+    RectTransform* tab = MakeRect("TowerTabItem", e, {0.5f, 0.5f}, {left + 400, 54}, {380, 60});
     MakeText("TowerNameText", tab->transform(), kTypeTitles[type], 38, {0, 0}, {380, 60}, kGold, true,
              vex::TextAnchor::MiddleLeft);
     MakeText("DamageLabel", e, "DAMAGE", 26, {left + 260, 2}, {150, 40}, kCream, false, vex::TextAnchor::MiddleLeft);
-    vex::Text* damage = MakeText("DamageBonusText", e, "100%", 32, {left + 400, 2}, {120, 44}, kCream, true,
+    vex::Text* damage = MakeText("DamageBonusText", e, "100%", 32, {left + 425, 2}, {120, 44}, kCream, true,
                                  vex::TextAnchor::MiddleLeft);
-    vex::Text* damageNext = MakeText("DamageBonusTextNext", e, "", 28, {left + 510, 2}, {100, 44}, kGain, false,
+    vex::Text* damageNext = MakeText("DamageBonusTextNext", e, "", 28, {left + 535, 2}, {100, 44}, kGain, false,
                                      vex::TextAnchor::MiddleLeft);
     MakeText("CostLabel", e, "UPG. COST", 26, {left + 260, -40}, {150, 40}, kCream, false, vex::TextAnchor::MiddleLeft);
-    vex::Text* cost = MakeText("LevelUpCostText", e, "100%", 32, {left + 400, -40}, {120, 44}, kCream, true,
+    vex::Text* cost = MakeText("LevelUpCostText", e, "100%", 32, {left + 425, -40}, {120, 44}, kCream, true,
                                vex::TextAnchor::MiddleLeft);
-    vex::Text* costNext = MakeText("LevelUpCostTextNext", e, "", 28, {left + 510, -40}, {100, 44}, kGain, false,
+    vex::Text* costNext = MakeText("LevelUpCostTextNext", e, "", 28, {left + 535, -40}, {100, 44}, kGain, false,
                                    vex::TextAnchor::MiddleLeft);
 
     // Progress inside the tier: nine pips, the tenth level opens the next tier.
