@@ -53,7 +53,7 @@ constexpr Color kInk{0.36f, 0.17f, 0.06f, 1.0f};
 constexpr Color kPrizeInk{0.78f, 0.36f, 0.02f, 1.0f};
 constexpr Color kPaleEdge{1.0f, 0.98f, 0.9f, 0.8f};
 
-struct TabSpec {
+struct TabLook {
     const char* caption;
     const char* icon;
     const char* panelName;
@@ -61,7 +61,7 @@ struct TabSpec {
 };
 // Panel 0 holds the tower-type upgrades (the tower menu opens it), 2 the achievements'
 // scrolling list, 3 the store.
-constexpr TabSpec kTabs[] = {
+constexpr TabLook kTabs[] = {
     {"TOWERS", "ui_icon_tower_arrow", "TowerUpgradePanel", "TOWER UPGRADES"},
     {"POWERS", "ui_icon_power_meteor", "PowerUpPanel", "POWER-UPS"},
     {"AWARDS", "ui_icon_trophy", "AchievementPanel", "ACHIEVEMENTS"},
@@ -90,7 +90,7 @@ vex::Button* MakeCloseButton(const std::string& name, Transform* parent, Vector2
 // Tab button `index` of the bar: the passive tab look, the highlight "ActiveIcon" (off),
 // the panel's icon and caption.
 void BuildTab(UIPanelController* panels, Transform* tabButtons, int index) {
-    const TabSpec& spec = kTabs[index];
+    const TabLook& look = kTabs[index];
     const float x = (static_cast<float>(index) - 1.5f) * kTabSpacing;
     RectTransform* tab = MakeRect("TabButton" + std::to_string(index), tabButtons, {0.5f, 0.5f},
                                   {x, UIPanelController::kTabPassiveY}, kTabSize);
@@ -99,9 +99,9 @@ void BuildTab(UIPanelController* panels, Transform* tabButtons, int index) {
     vex::Image* glow = AddImage(MakeRect("ActiveIcon", t, {0.5f, 0.5f}, {0, 22}, {176, 176}), "ui_sparkle",
                                 {1.0f, 0.95f, 0.7f, 0.9f});
     glow->SetEnabled(false);
-    vex::Image* icon = AddImage(MakeRect("Icon", t, {0.5f, 0.5f}, {0, 22}, {112, 112}), spec.icon);
+    vex::Image* icon = AddImage(MakeRect("Icon", t, {0.5f, 0.5f}, {0, 22}, {112, 112}), look.icon);
     icon->SetPreserveAspect(true);
-    MakeCaption("Caption", t, spec.caption, 34, {0, -58}, {240, 50});
+    MakeCaption("Caption", t, look.caption, 34, {0, -58}, {240, 50});
 
     vex::Ref<UIPanelController> owner = panels;
     tab->gameObject()->AddComponent<vex::Button>()->onClick.Connect([owner, index] {
@@ -112,15 +112,15 @@ void BuildTab(UIPanelController* panels, Transform* tabButtons, int index) {
 // Panel `index`: a wooden sheet with its title, a close button and a parchment body. The
 // achievements' body is the scroll view "ItemsPanelParent" with its list "Content".
 void BuildPanel(UIPanelController* panels, Transform* tabPanels, int index) {
-    const TabSpec& spec = kTabs[index];
-    RectTransform* panel = MakeRect(spec.panelName, tabPanels, {0.5f, 0}, {0, UIPanelController::kPanelHiddenY},
+    const TabLook& look = kTabs[index];
+    RectTransform* panel = MakeRect(look.panelName, tabPanels, {0.5f, 0}, {0, UIPanelController::kPanelHiddenY},
                                     kPanelSize);
     AddImage(panel, "ui_panel_wood", Color::White(), true);  // touches on the sheet stay on it
     Transform* p = panel->transform();
 
     RectTransform* header = MakeRect("Header", p, {0.5f, 1}, {0, -92}, {660, 116});
     AddImage(header, "ui_panel_dark");
-    MakeCaption("Title", header->transform(), spec.title, 56, {0, 0}, {620, 90}, kGold);
+    MakeCaption("Title", header->transform(), look.title, 56, {0, 0}, {620, 90}, kGold);
 
     vex::Ref<UIPanelController> owner = panels;
     MakeCloseButton("CloseButton", p, {-84, -92})->onClick.Connect([owner] {
@@ -132,7 +132,7 @@ void BuildPanel(UIPanelController* panels, Transform* tabPanels, int index) {
     RectTransform* body = MakeStretched(scrolls ? "ItemsPanelParent" : "Body", p, {44, 250}, {-44, -172});
     AddImage(body, "ui_panel_parchment", Color::White(), scrolls);
     // A faint emblem of the panel until its contents arrive.
-    vex::Image* emblem = AddImage(MakeRect("Emblem", body->transform(), {0.5f, 0.5f}, {0, 0}, {300, 300}), spec.icon,
+    vex::Image* emblem = AddImage(MakeRect("Emblem", body->transform(), {0.5f, 0.5f}, {0, 0}, {300, 300}), look.icon,
                                   {0.55f, 0.4f, 0.25f, 0.22f});
     emblem->SetPreserveAspect(true);
     if (scrolls) {

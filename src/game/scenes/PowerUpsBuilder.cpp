@@ -46,7 +46,7 @@ using scenekit::MakeText;
 // again. Cooldowns are long enough that a power-up is a decision (about one use every wave
 // or two) and the effects are short enough to matter only where they are aimed. See
 // assets/XML/PowerUps/README.md for the level tables.
-struct PowerUpSpec {
+struct PowerUpLook {
     const char* id;          // saved ID and analytics name
     const char* title;       // the menu entry's heading
     const char* icon;        // battle button and menu icon
@@ -59,13 +59,13 @@ struct PowerUpSpec {
     int cooldown;       // level-1 cooldown, seconds
 };
 
-constexpr PowerUpSpec kMeteor{"Meteor", "FIRE BALL", "ui_icon_power_meteor", "DAMAGE", "RANGE", 4, 3, 1.0f, 1.0f, 40};
-constexpr PowerUpSpec kArrowRain{"ArrowRain", "ARROW RAIN", "ui_icon_power_arrow_rain", "DAMAGE", "DURATION",
+constexpr PowerUpLook kMeteor{"Meteor", "FIRE BALL", "ui_icon_power_meteor", "DAMAGE", "RANGE", 4, 3, 1.0f, 1.0f, 40};
+constexpr PowerUpLook kArrowRain{"ArrowRain", "ARROW RAIN", "ui_icon_power_arrow_rain", "DAMAGE", "DURATION",
                                  20, 8, 1.0f, 5.0f, 50};
-constexpr PowerUpSpec kLightning{"Lightning", "LIGHTNING", "ui_icon_power_lightning", "DAMAGE", "DURATION",
+constexpr PowerUpLook kLightning{"Lightning", "LIGHTNING", "ui_icon_power_lightning", "DAMAGE", "DURATION",
                                  30, 10, 1.0f, 6.0f, 70};
 // A speed bonus of 0.75 is a factor of 1.5: towers attack with two thirds of their cooldown.
-constexpr PowerUpSpec kTowerBoost{"TowerBoost", "TOWER BOOST", "ui_icon_power_boost", "SPEED", "DURATION",
+constexpr PowerUpLook kTowerBoost{"TowerBoost", "TOWER BOOST", "ui_icon_power_boost", "SPEED", "DURATION",
                                   10, 6, 0.75f, 8.0f, 45};
 
 // The physics layer of "BGCollider"; the aimed power-ups' ray sees only it, so tower
@@ -166,10 +166,10 @@ struct MenuEntry {
 
 // Menu entry `index` of the power-up panel's body: the icon with its level badge, the name,
 // three figures with their next-level gains, and the unlock / upgrade button with its price.
-MenuEntry MakeMenuEntry(Transform* body, int index, const PowerUpSpec& spec) {
+MenuEntry MakeMenuEntry(Transform* body, int index, const PowerUpLook& look) {
     MenuEntry e;
     // Four rows share the body's height.
-    RectTransform* row = MakeStretched(std::string(spec.id) + "Entry", body);
+    RectTransform* row = MakeStretched(std::string(look.id) + "Entry", body);
     row->SetAnchors({0, 1.0f - 0.25f * static_cast<float>(index + 1)}, {1, 1.0f - 0.25f * static_cast<float>(index)});
     row->SetOffsetMin({8, 4});
     row->SetOffsetMax({-8, -4});
@@ -178,17 +178,17 @@ MenuEntry MakeMenuEntry(Transform* body, int index, const PowerUpSpec& spec) {
 
     RectTransform* iconSlot = MakeRect("IconSlot", r, {0, 0.5f}, {70, 14}, {96, 96});
     AddImage(iconSlot, "ui_powerup_slot");
-    AddIcon("Icon", iconSlot->transform(), spec.icon, {0, 0}, {84, 84});
+    AddIcon("Icon", iconSlot->transform(), look.icon, {0, 0}, {84, 84});
     RectTransform* badge = MakeRect("LevelBadge", iconSlot->transform(), {1, 0}, {-10, 14}, {56, 56});
     AddImage(badge, "ui_badge");
     badge->transform()->SetLocalScale({0, 0, 1});  // grows in when the power-up is unlocked
     e.levelBadge = badge->transform();
     e.levelText = MakeText("Level", badge->transform(), "1", 30, {0, 0}, {56, 50}, kCream, true);
 
-    vex::Text* title = MakeText("Name", r, spec.title, 22, {0, 0}, {200, 30}, kInk, false);
+    vex::Text* title = MakeText("Name", r, look.title, 22, {0, 0}, {200, 30}, kInk, false);
     title->rectTransform()->SetAnchors({0, 0.5f}, {0, 0.5f});
     title->rectTransform()->SetAnchoredPosition({110, -48});
-    const char* labels[3] = {spec.bonusLabel, spec.secondLabel, "COOLDOWN"};
+    const char* labels[3] = {look.bonusLabel, look.secondLabel, "COOLDOWN"};
     for (int i = 0; i < 3; ++i) {
         const float x = 225.0f + 170.0f * static_cast<float>(i);
         RectTransform* column = MakeRect(std::string("Figure") + std::to_string(i), r, {0, 0.5f}, {x, -6}, {170, 100});
@@ -198,7 +198,7 @@ MenuEntry MakeMenuEntry(Transform* body, int index, const PowerUpSpec& spec) {
         e.gains[i] = MakeText("Next", c, "", 22, {0, -34}, {170, 28}, kGain, false);
     }
 
-    RectTransform* button = MakeRect(std::string("Upgrade") + spec.id, r, {1, 0.5f}, {-128, 0}, {236, 112});
+    RectTransform* button = MakeRect(std::string("Upgrade") + look.id, r, {1, 0.5f}, {-128, 0}, {236, 112});
     AddImage(button, "ui_btn_passive", Color::White(), true);
     e.upgradeButton = button->gameObject()->AddComponent<vex::Button>();
     e.upgradeButton->SetInteractable(false);  // usable once the required wave is reached
@@ -208,16 +208,16 @@ MenuEntry MakeMenuEntry(Transform* body, int index, const PowerUpSpec& spec) {
     e.buttonText = MakeText("Caption", r, "UNLOCK", 30, {0, 0}, {220, 40}, kCream, true);
     e.buttonText->rectTransform()->SetAnchors({1, 0.5f}, {1, 0.5f});
     e.buttonText->rectTransform()->SetAnchoredPosition({-128, 22});
-    e.costText = MakeText("Cost", bt, std::to_string(spec.baseCost), 30, {7.2f, -22}, {120, 40}, kCream, true);
+    e.costText = MakeText("Cost", bt, std::to_string(look.baseCost), 30, {7.2f, -22}, {120, 40}, kCream, true);
     RectTransform* gem = MakeRect("GemIcon", e.costText->transform(), {0, 0.5f}, {-22, 0}, {40, 40});
     AddImage(gem, "ui_icon_gem")->SetPreserveAspect(true);
     return e;
 }
 
-void WirePanel(UpgradablePowerUp* panel, const PowerUpSpec& spec, const MenuEntry& e, const BattleButton& b) {
-    panel->ID = spec.id;
-    panel->baseCost = spec.baseCost;
-    panel->requaredLevel = spec.requaredLevel;
+void WirePanel(UpgradablePowerUp* panel, const PowerUpLook& look, const MenuEntry& e, const BattleButton& b) {
+    panel->ID = look.id;
+    panel->baseCost = look.baseCost;
+    panel->requaredLevel = look.requaredLevel;
     panel->powerUpLevelBG = e.levelBadge;
     panel->powerUpLevelText = e.levelText;
     panel->upgradeButton = e.upgradeButton;
@@ -231,9 +231,9 @@ void WirePanel(UpgradablePowerUp* panel, const PowerUpSpec& spec, const MenuEntr
 }
 
 template <class Panel>
-void WireDurationPanel(Panel* panel, const PowerUpSpec& spec, const MenuEntry& e) {
-    panel->duration = spec.second;
-    panel->cooldown = spec.cooldown;
+void WireDurationPanel(Panel* panel, const PowerUpLook& look, const MenuEntry& e) {
+    panel->duration = look.second;
+    panel->cooldown = look.cooldown;
     panel->damageBonusText = e.figures[0];
     panel->damageBonusTextNext = e.gains[0];
     panel->durationText = e.figures[1];

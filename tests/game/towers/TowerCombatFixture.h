@@ -84,7 +84,7 @@ protected:
         return upgrades;
     }
 
-    struct TowerSpec {
+    struct TowerSetup {
         vexgame::TowerType type = vexgame::TowerType::Arrow;
         vex::Vector2 at{0, 0};
         float range = 3.5f;
@@ -95,13 +95,13 @@ protected:
         int typeLevel = 1;
     };
     // Placed like the controller does: template, position, upgrade record, Init, speed factor.
-    vexgame::Tower* AddTower(const TowerSpec& spec) {
+    vexgame::Tower* AddTower(const TowerSetup& setup) {
         vex::GameObject* go = vex::Instantiate(*vex::Prefabs::Load("Towers/Tower"), towers);
-        go->transform()->SetPosition({spec.at.x, spec.at.y, 0});
+        go->transform()->SetPosition({setup.at.x, setup.at.y, 0});
         auto* tower = go->GetComponent<vexgame::Tower>();
-        tower->towerUpgrades = AddUpgrades(spec.type, spec.typeLevel);
-        tower->Init(spec.type, std::string(vexgame::TowerTypeName(spec.type)), 1, 100, spec.range, spec.cooldown,
-                    spec.damage, spec.damageScaler, spec.active);
+        tower->towerUpgrades = AddUpgrades(setup.type, setup.typeLevel);
+        tower->Init(setup.type, std::string(vexgame::TowerTypeName(setup.type)), 1, 100, setup.range, setup.cooldown,
+                    setup.damage, setup.damageScaler, setup.active);
         tower->RefreshTowerCooldownParatemer(1.0f);
         return tower;
     }
