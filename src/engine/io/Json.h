@@ -19,6 +19,9 @@ public:
     static std::string Dump(const nlohmann::ordered_json& value);
     // Indented form for people to read.
     static std::string DumpPretty(const nlohmann::ordered_json& value, int indent = 2);
+    // The deployment settings (assets/settings.json) as an object, or nothing when the file
+    // is absent or not an object; `reader` names who asked in the warning it logs then.
+    static std::optional<nlohmann::ordered_json> ReadSettings(std::string_view reader);
 };
 
 }  // namespace vex

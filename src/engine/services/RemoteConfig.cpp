@@ -10,7 +10,6 @@
 #include "engine/io/DataDir.h"
 #include "engine/io/FileStore.h"
 #include "engine/io/Json.h"
-#include "engine/io/Resources.h"
 
 namespace vex {
 namespace {
@@ -161,17 +160,8 @@ void HttpRemoteConfig::JoinWorker() {
 
 HttpRemoteConfig::Options HttpRemoteConfig::OptionsFromSettings() {
     Options options;
-    std::optional<std::string> text = Resources::LoadText("settings");
-    if (!text) {
-        Log::Warning("Remote tuning: no settings file, so no address to fetch from.");
-        return options;
-    }
-    std::string error;
-    std::optional<nlohmann::ordered_json> json = Json::Parse(*text, &error);
-    if (!json || !json->is_object()) {
-        Log::Warning("Remote tuning: the settings file is not a JSON object (" + error + ").");
-        return options;
-    }
+    std::optional<nlohmann::ordered_json> json = Json::ReadSettings("Remote tuning");
+    if (!json) return options;
     auto it = json->find(kSettingsKey);
     if (it == json->end() || !it->is_string()) {
         Log::Warning(std::string("Remote tuning: the settings have no text \"") + kSettingsKey + "\".");

@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Json.h"
-#include "engine/io/Resources.h"
 #include "engine/render/Sprites.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -25,22 +24,6 @@ namespace {
 std::unique_ptr<RewardedAds>& Slot() {
     static std::unique_ptr<RewardedAds> s;
     return s;
-}
-
-// The settings document, or nothing (logged once per reader) when it is absent or no object.
-std::optional<nlohmann::ordered_json> ReadSettings(std::string_view reader) {
-    std::optional<std::string> text = Resources::LoadText("settings");
-    if (!text) {
-        Log::Warning(std::string(reader) + ": no settings file, so the built-in values apply.");
-        return std::nullopt;
-    }
-    std::string error;
-    std::optional<nlohmann::ordered_json> json = Json::Parse(*text, &error);
-    if (!json || !json->is_object()) {
-        Log::Warning(std::string(reader) + ": the settings file is not a JSON object (" + error + ").");
-        return std::nullopt;
-    }
-    return json;
 }
 
 // Steps the simulated network once a frame on real time, from the persistent scene so a
@@ -115,7 +98,7 @@ void RewardedAds::Set(std::unique_ptr<RewardedAds> service) {
 }
 
 std::string RewardedAds::AdUnitIdFromSettings() {
-    std::optional<nlohmann::ordered_json> json = ReadSettings("Rewarded video");
+    std::optional<nlohmann::ordered_json> json = Json::ReadSettings("Rewarded video");
     if (!json) return {};
     auto it = json->find(kAdUnitKey);
     if (it == json->end() || !it->is_string()) {
@@ -136,7 +119,7 @@ SimulatedRewardedAds::~SimulatedRewardedAds() { alive_.reset(); }
 
 SimulatedRewardedAds::Options SimulatedRewardedAds::OptionsFromSettings() {
     Options options;
-    std::optional<nlohmann::ordered_json> json = ReadSettings("Rewarded video");
+    std::optional<nlohmann::ordered_json> json = Json::ReadSettings("Rewarded video");
     if (!json) return options;
     auto number = [&](const char* key, float& out) {
         auto it = json->find(key);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace vexgame {
 
@@ -25,6 +26,21 @@ std::string NumberOperations::roundNumber(double num1) {
     auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
     std::string text(buffer, result.ptr);
     text += kSuffixes[count];
+    return text;
+}
+
+std::string NumberOperations::FormatDecimals(double value, int decimals) {
+    double scale = std::pow(10.0, decimals);
+    // Rounded half away from zero, as the panel always showed it.
+    double rounded = std::round(value * scale) / scale;
+    if (rounded == 0.0) rounded = 0.0;  // no "-0"
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (!text.empty() && text.back() == '.') text.pop_back();
+    }
     return text;
 }
 

@@ -12,6 +12,10 @@ public:
     // (and for a value that is not a finite number). Always "." as the decimal mark, no
     // group separators, no trailing zeros: 0, 999, 1k, 1.9k, 12.3k, 2.1b.
     static std::string roundNumber(double num1);
+    // A figure as the upgrade panels write it ("0.#", "0.##"): rounded half away from zero
+    // to at most `decimals` places, trailing zeros and a trailing "." dropped, "." as the
+    // decimal mark, never "-0" (112.5, 110, 87.56, 0).
+    static std::string FormatDecimals(double value, int decimals);
 };
 
 }  // namespace vexgame

@@ -14,9 +14,9 @@
 #include "game/achievements/AchivementController.h"
 #include "game/analytics/EventManager.h"
 #include "game/currency/CurrencyController.h"
+#include "game/currency/NumberOperations.h"
 #include "game/powerups/PowerUp.h"
 #include "game/powerups/PowerUpController.h"
-#include "game/powerups/PowerUpFormat.h"
 #include "game/run/GameController.h"
 #include "game/ui/LevelUpEffector.h"
 #include "game/ui/SpriteMap.h"
@@ -156,13 +156,13 @@ void UpgradablePowerUp::RefreshUITexts() {
     const Figures now = CurrentFigures();
     const FigureTexts texts = Texts();
     const std::string unit = SecondUnit();
-    SetText(texts.bonus, powerupformat::OneDecimal(now.bonus * 100.0f) + "%");
-    SetText(texts.second, powerupformat::OneDecimal(now.second) + unit);
+    SetText(texts.bonus, NumberOperations::FormatDecimals(now.bonus * 100.0f, 1) + "%");
+    SetText(texts.second, NumberOperations::FormatDecimals(now.second, 1) + unit);
     SetText(texts.cooldown, std::to_string(now.cooldown) + " sec");
     if (level - 1 < RowCount()) {
         const Figures next = RowFigures(level - 1);
-        SetText(texts.bonusNext, "+" + powerupformat::OneDecimal((next.bonus - now.bonus) * 100.0f) + "%");
-        SetText(texts.secondNext, "+" + powerupformat::OneDecimal(next.second - now.second) + unit);
+        SetText(texts.bonusNext, "+" + NumberOperations::FormatDecimals((next.bonus - now.bonus) * 100.0f, 1) + "%");
+        SetText(texts.secondNext, "+" + NumberOperations::FormatDecimals(next.second - now.second, 1) + unit);
         SetText(texts.cooldownNext, std::to_string(next.cooldown - now.cooldown) + " sec");
     } else {
         SetText(texts.bonusNext, "Max");
@@ -196,8 +196,8 @@ UpgradablePowerUp::FigureTexts UpgradablePowerUp::Texts() {
 void UpgradablePowerUp::ShowLevelOneFigures() {
     const Figures now = CurrentFigures();
     const FigureTexts texts = Texts();
-    SetText(texts.bonus, powerupformat::OneDecimal(now.bonus * 100.0f) + "%");
-    SetText(texts.second, powerupformat::OneDecimal(now.second) + SecondUnit());
+    SetText(texts.bonus, NumberOperations::FormatDecimals(now.bonus * 100.0f, 1) + "%");
+    SetText(texts.second, NumberOperations::FormatDecimals(now.second, 1) + SecondUnit());
     SetText(texts.cooldown, std::to_string(now.cooldown) + " sec");
 }
 

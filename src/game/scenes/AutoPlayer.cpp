@@ -44,6 +44,8 @@ constexpr int kUpgradesPerVisit = 2;
 constexpr float kBestTowerHeight = 1.5f;
 // How much nearer the middle a placement on the crowded side must be to be chosen.
 constexpr float kOtherSideBonus = 1.2f;
+// The reach of an aimed power-up's blow, for finding the crowd to aim at.
+constexpr float kCrowdRadius = 1.5f;
 // Gems kept back from power-up levels, so new tower types can still be unlocked.
 constexpr int kGemReserve = 5;
 
@@ -65,18 +67,15 @@ TowerEditor* Menu() {
 }
 
 // The living enemies on the battlefield.
-void LivingEnemies(std::vector<Enemy*>& out) {
-    out.clear();
+std::vector<Enemy*> LivingEnemies() {
     std::vector<Enemy*> all;
     vex::FindObjectsOfType(all);
-    for (Enemy* e : all)
-        if (e->isActive && !e->isDeath && e->gameObject()->activeInHierarchy()) out.push_back(e);
+    std::erase_if(all, [](Enemy* e) { return !e->isActive || e->isDeath || !e->gameObject()->activeInHierarchy(); });
+    return all;
 }
 
-// The world point with the most enemies within `radius`, and how many stand there.
-int BestCrowd(float radius, vex::Vector3& where) {
-    std::vector<Enemy*> enemies;
-    LivingEnemies(enemies);
+// The enemy position with the most of `enemies` within `radius`, and how many stand there.
+int BestCrowd(const std::vector<Enemy*>& enemies, float radius, vex::Vector3& where) {
     int best = 0;
     for (Enemy* a : enemies) {
         const vex::Vector3 pa = a->transform()->position();
@@ -93,6 +92,9 @@ int BestCrowd(float radius, vex::Vector3& where) {
     }
     return best;
 }
+
+// Whether a badge object is showing.
+bool Shown(const vex::Ref<vex::GameObject>& badge) { return badge && badge->activeInHierarchy(); }
 
 bool TapWorld(vex::Vector3 world) {
     vex::Camera* camera = vex::Camera::main();
@@ -113,9 +115,14 @@ void AutoPlayer::Begin() {
     std::fflush(stdout);
 }
 
-void AutoPlayer::Did(std::string what) {
-    lastAction_ = std::move(what);
-    vex::Log::Info("Autoplay: " + lastAction_);
+void AutoPlayer::Did(const std::string& what) { vex::Log::Info("Autoplay: " + what); }
+
+bool AutoPlayer::ClosePanel(vex::GameObject* panel, const char* what) {
+    vex::Transform* close = panel->transform()->Find("CloseButton");
+    if (!close || !vex::UiAutomation::CanPress(close->gameObject())) return false;
+    vex::UiAutomation::Press(close->gameObject());
+    Did(std::string("close the ") + what);
+    return true;
 }
 
 bool AutoPlayer::Press(const char* name) {
@@ -130,7 +137,6 @@ void AutoPlayer::Update() {
     vex::Scene* scene = vex::SceneManager::GetActiveScene();
     if (!scene || scene->name() != kGameSceneName || !GameController::instance) {
         menuIntent_ = -1;
-        openedPanel_ = -1;
         armedPowerUp_.clear();
         return;
     }
@@ -271,28 +277,11 @@ bool AutoPlayer::UnlockOrUpgradeTypes() {
             const std::string name = "UpgradeTower" + std::to_string(best);
             return Press(name.c_str());
         }
-        if (vex::Transform* close = panel->transform()->Find("CloseButton")) {
-            if (vex::UiAutomation::CanPress(close->gameObject())) {
-                vex::UiAutomation::Press(close->gameObject());
-                Did("close the tower upgrade panel");
-                openedPanel_ = -1;
-                return true;
-            }
-        }
-        return false;
+        return ClosePanel(panel, "tower upgrade panel");
     }
-    // Only between waves or early in one, so the battle is not paused too often.
-    bool ready = false;
-    for (auto& ref : towers->towerUpgrades)
-        if (TowerUpgrades* up = ref.Get(); up && (up->isUnlocked ? up->level < 12 || !towers->waveIsActive : true))
-            ready = ready || (towers->notifyObject && towers->notifyObject->activeInHierarchy()) ||
-                    (towers->notifyObjectWithCount && towers->notifyObjectWithCount->activeInHierarchy());
-    if (!ready) return false;
-    if (Press("TabButton0")) {
-        openedPanel_ = 0;
-        return true;
-    }
-    return false;
+    // The towers tab's badge says a type can be unlocked or levelled now.
+    if (!Shown(towers->notifyObject) && !Shown(towers->notifyObjectWithCount)) return false;
+    return Press("TabButton0");
 }
 
 // Opens the power-up panel when its mark says something can be unlocked, or between waves
@@ -319,21 +308,13 @@ bool AutoPlayer::UnlockOrUpgradePowerUps() {
             if ((!up->isUnlocked && b->isUnlocked) || (up->isUnlocked == b->isUnlocked && up->level < b->level)) best = i;
         }
         if (best >= 0 && Press(kButtons[best])) return true;
-        if (vex::Transform* close = panel->transform()->Find("CloseButton")) {
-            if (vex::UiAutomation::CanPress(close->gameObject())) {
-                vex::UiAutomation::Press(close->gameObject());
-                Did("close the power-up panel");
-                return true;
-            }
-        }
-        return false;
+        return ClosePanel(panel, "power-up panel");
     }
     if (FindActive("TowerUpgradePanel")) return false;
-    bool worth = powers->notifyObject && powers->notifyObject->activeInHierarchy();
-    worth = worth || (powers->notifyObjectWithCount && powers->notifyObjectWithCount->activeInHierarchy());
+    bool worth = Shown(powers->notifyObject) || Shown(powers->notifyObjectWithCount);
     // Levels are bought between waves, and only while the tower types have nothing to unlock.
     TowerController* towers = Towers();
-    if (!worth && towers && !towers->waveIsActive && !(towers->notifyObject && towers->notifyObject->activeInHierarchy())) {
+    if (!worth && towers && !towers->waveIsActive && !Shown(towers->notifyObject)) {
         for (auto& ref : powers->powerUps) {
             UpgradablePowerUp* up = ref.Get();
             if (up && up->isUnlocked && up->level - 1 < up->maxLevel && wallet->targetGemCount >= up->NextPrice() +
@@ -424,11 +405,12 @@ bool AutoPlayer::UpgradeTower() {
 
 bool AutoPlayer::FirePowerUps() {
     // An armed power-up waits for its aim: tap the thickest crowd.
+    const std::vector<Enemy*> enemies = LivingEnemies();
     if (!armedPowerUp_.empty()) {
         vex::Vector3 where;
         const std::string armed = armedPowerUp_;
         armedPowerUp_.clear();
-        if (BestCrowd(1.5f, where) > 0 && TapWorld(where)) {
+        if (BestCrowd(enemies, kCrowdRadius, where) > 0 && TapWorld(where)) {
             Did("aim " + armed);
             return true;
         }
@@ -436,9 +418,7 @@ bool AutoPlayer::FirePowerUps() {
     }
     GameController* game = GameController::instance;
     vex::Vector3 where;
-    const int crowd = BestCrowd(1.5f, where);
-    std::vector<Enemy*> enemies;
-    LivingEnemies(enemies);
+    const int crowd = BestCrowd(enemies, kCrowdRadius, where);
     // The boss walks alone: everything goes at it.
     const bool bossOut = !enemies.empty() && game->waveController && game->waveController->bossMode;
     if (crowd >= 4 || bossOut) {

@@ -10,6 +10,10 @@
 
 #include "engine/core/Component.h"
 
+namespace vex {
+class GameObject;
+}
+
 namespace vexgame {
 
 class AutoPlayer : public vex::Component {
@@ -19,9 +23,6 @@ public:
 
     // Starts the player for this run (it lives across scene reloads). Idempotent.
     static void Begin();
-
-    // What the player did last, for the log and for tests.
-    const std::string& lastAction() const { return lastAction_; }
 
 protected:
     void Update() override;
@@ -42,15 +43,14 @@ private:
     void ReportProgress();
 
     bool Press(const char* name);
-    void Did(std::string what);
+    // Presses the open panel's close button; false when it cannot be pressed.
+    bool ClosePanel(vex::GameObject* panel, const char* what);
+    void Did(const std::string& what);
 
     float nextAction_ = 0.0f;
-    std::string lastAction_;
     // What the open tower menu was opened for: -1 none, 0..5 buy that type, 100 upgrade.
     int menuIntent_ = -1;
     int upgradesInMenu_ = 0;
-    // The panel the player opened itself, to close it after.
-    int openedPanel_ = -1;
     // Progress already reported.
     int reportedWave_ = -1;
     int reportedBoss_ = -1;

@@ -242,6 +242,27 @@ void WireDurationPanel(Panel* panel, const PowerUpLook& look, const MenuEntry& e
     panel->cooldownTextNext = e.gains[2];
 }
 
+// The battle button fires its power-up with `use`.
+template <class P>
+void OnPress(vex::Button* button, P* powerUp, void (P::*use)()) {
+    vex::Ref<P> target = powerUp;
+    button->onClick.Connect([target, use] {
+        if (P* p = target.Get()) (p->*use)();
+    });
+}
+
+// The upgrade panel of a power-up with a duration (arrow rain, lightning) on its button's
+// object, with the level-1 figures and the entry's texts.
+template <class Panel>
+Panel* AddDurationPanel(PowerUp* powerUp, const PowerUpLook& look, const MenuEntry& e, const BattleButton& b) {
+    Panel* panel = b.host->AddComponent<Panel>();
+    panel->powerUp = powerUp;
+    panel->damageBonus = look.bonus;
+    WireDurationPanel(panel, look, e);
+    WirePanel(panel, look, e, b);
+    return panel;
+}
+
 // The marks on the power-ups tab: a plain badge for one power-up to unlock, a badge with the
 // count for more.
 void BuildUnlockMarks(PowerUpController* controller, Transform* tab) {
@@ -302,40 +323,23 @@ void BuildPowerUps(GameController* game) {
     meteorPanel->cooldownText = me.figures[2];
     meteorPanel->cooldownTextNext = me.gains[2];
     WirePanel(meteorPanel, kMeteor, me, mb);
-    vex::Ref<Meteor> meteorRef = meteor;
-    mb.button->onClick.Connect([meteorRef] {
-        if (Meteor* m = meteorRef.Get()) m->UseMeteorPowerUp();
-    });
+    OnPress(mb.button, meteor, &Meteor::UseMeteorPowerUp);
 
     // Arrow rain.
     BattleButton ab = MakeBattleButton("ArrowRainButton", root->transform(), 1, kArrowRain.icon, true);
     MenuEntry ae = MakeMenuEntry(menu, 1, kArrowRain);
     ArrowRain* rain = AddArrowRain(ab.host, battlefield);
     WireAimed(rain, ab);
-    ArrowRainPowerUp* rainPanel = ab.host->AddComponent<ArrowRainPowerUp>();
-    rainPanel->powerUp = rain;
-    rainPanel->damageBonus = kArrowRain.bonus;
-    WireDurationPanel(rainPanel, kArrowRain, ae);
-    WirePanel(rainPanel, kArrowRain, ae, ab);
-    vex::Ref<ArrowRain> rainRef = rain;
-    ab.button->onClick.Connect([rainRef] {
-        if (ArrowRain* a = rainRef.Get()) a->UseArrowRainPowerUp();
-    });
+    ArrowRainPowerUp* rainPanel = AddDurationPanel<ArrowRainPowerUp>(rain, kArrowRain, ae, ab);
+    OnPress(ab.button, rain, &ArrowRain::UseArrowRainPowerUp);
 
     // Lightning.
     BattleButton lb = MakeBattleButton("LightningButton", root->transform(), 2, kLightning.icon, false);
     MenuEntry le = MakeMenuEntry(menu, 2, kLightning);
     Lightning* lightning = AddLightning(lb.host, battlefield);
     WireButton(lightning, lb);
-    LightningPowerUp* lightningPanel = lb.host->AddComponent<LightningPowerUp>();
-    lightningPanel->powerUp = lightning;
-    lightningPanel->damageBonus = kLightning.bonus;
-    WireDurationPanel(lightningPanel, kLightning, le);
-    WirePanel(lightningPanel, kLightning, le, lb);
-    vex::Ref<Lightning> lightningRef = lightning;
-    lb.button->onClick.Connect([lightningRef] {
-        if (Lightning* l = lightningRef.Get()) l->UseLightningPowerUp();
-    });
+    LightningPowerUp* lightningPanel = AddDurationPanel<LightningPowerUp>(lightning, kLightning, le, lb);
+    OnPress(lb.button, lightning, &Lightning::UseLightningPowerUp);
 
     // Tower boost.
     BattleButton tb = MakeBattleButton("TowerBoostButton", root->transform(), 3, kTowerBoost.icon, false);
@@ -348,10 +352,7 @@ void BuildPowerUps(GameController* game) {
     boostPanel->speedBonus = kTowerBoost.bonus;
     WireDurationPanel(boostPanel, kTowerBoost, te);
     WirePanel(boostPanel, kTowerBoost, te, tb);
-    vex::Ref<TowerBoost> boostRef = boost;
-    tb.button->onClick.Connect([boostRef] {
-        if (TowerBoost* t = boostRef.Get()) t->UseTowerBoostPowerUp();
-    });
+    OnPress(tb.button, boost, &TowerBoost::UseTowerBoostPowerUp);
 
     controller->powerUps = {meteorPanel, rainPanel, lightningPanel, boostPanel};
     BuildUnlockMarks(controller, canvas->Find("TabBar/Bar/TabButtons/TabButton1"));

@@ -13,6 +13,18 @@ namespace {
 constexpr vex::Vector3 kEffectOffset{0.0f, -0.1f, 0.0f};
 
 bool HasWake(BulletType type) { return type == BulletType::Frozen || type == BulletType::Poison; }
+
+// The first free object of `container`, or a new one made from `backup` under it at its
+// origin when none is free (the pool grows by one); nullptr without a container or template.
+vex::Transform* TakeOrMake(vex::Transform* container, const vex::Prefab& backup) {
+    if (!container) return nullptr;
+    if (container->childCount() > 0) return container->GetChild(0);
+    if (!backup) return nullptr;
+    vex::GameObject* made = vex::Instantiate(backup, container);
+    if (!made) return nullptr;
+    made->transform()->SetLocalPosition({0, 0, 0});
+    return made->transform();
+}
 }  // namespace
 
 vex::ParticleSystem* BulletPool::Wake(vex::Transform* bullet) {
@@ -23,18 +35,8 @@ vex::ParticleSystem* BulletPool::Wake(vex::Transform* bullet) {
 }
 
 vex::Transform* BulletPool::GetBulletFromPool() {
-    vex::Transform* container = allBulletsTransform.Get();
-    if (!container) return nullptr;
-    vex::Transform* bullet = nullptr;
-    if (container->childCount() == 0) {
-        if (!bulletBackupObject) return nullptr;
-        vex::GameObject* made = vex::Instantiate(bulletBackupObject, container);
-        if (!made) return nullptr;
-        bullet = made->transform();
-        bullet->SetLocalPosition({0, 0, 0});
-    } else {
-        bullet = container->GetChild(0);
-    }
+    vex::Transform* bullet = TakeOrMake(allBulletsTransform.Get(), bulletBackupObject);
+    if (!bullet) return nullptr;
     bullet->SetParent(nullptr, true);
     if (HasWake(bulletType))
         if (vex::ParticleSystem* wake = Wake(bullet)) wake->emissionEnabled = true;
@@ -68,18 +70,8 @@ void BulletPool::ParkBullet(vex::Transform* bullet) {
 }
 
 vex::Transform* BulletPool::GetParticleFromPool() {
-    vex::Transform* container = allParticlesTransform.Get();
-    if (!container) return nullptr;
-    vex::Transform* effect = nullptr;
-    if (container->childCount() == 0) {
-        if (!particleBackupObject) return nullptr;
-        vex::GameObject* made = vex::Instantiate(particleBackupObject, container);
-        if (!made) return nullptr;
-        effect = made->transform();
-        effect->SetLocalPosition({0, 0, 0});
-    } else {
-        effect = container->GetChild(0);
-    }
+    vex::Transform* effect = TakeOrMake(allParticlesTransform.Get(), particleBackupObject);
+    if (!effect) return nullptr;
     effect->SetParent(transform(), true);
     return effect;
 }

@@ -1,8 +1,6 @@
 #include "game/towers/TowerUpgrades.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -14,6 +12,7 @@
 #include "game/achievements/AchivementController.h"
 #include "game/analytics/EventManager.h"
 #include "game/currency/CurrencyController.h"
+#include "game/currency/NumberOperations.h"
 #include "game/run/Constants.h"
 #include "game/towers/TowerController.h"
 #include "game/towers/XmlParser.h"
@@ -35,21 +34,6 @@ void SetText(const vex::Ref<vex::Text>& text, const std::string& value) {
 }
 
 }  // namespace
-
-std::string TowerUpgrades::FormatNumber(float value, int decimals) {
-    double scale = std::pow(10.0, decimals);
-    // Rounded half away from zero, as the panel always showed it.
-    double rounded = std::round(static_cast<double>(value) * scale) / scale;
-    if (rounded == 0.0) rounded = 0.0;  // no "-0"
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-    std::string text = buffer;
-    if (text.find('.') != std::string::npos) {
-        while (!text.empty() && text.back() == '0') text.pop_back();
-        if (!text.empty() && text.back() == '.') text.pop_back();
-    }
-    return text;
-}
 
 void TowerUpgrades::ParseLevelUpgradeDatas() { upgrades = XmlParser::GetAllDatas(ID + "Data"); }
 
@@ -80,13 +64,8 @@ void TowerUpgrades::Awake() {
             RefreshTowerCost();
             RefreshUITexts();
         } else {
-            SetText(damageBonusText, FormatNumber(damageBonus * 100.0f, 1) + "%");
-            SetText(levelUpCostText, FormatNumber(levelUpCost * 100.0f, 2) + "%");
-            if (!upgrades.empty()) {
-                const TowerLevelUpgrades& next = upgrades.front();
-                SetText(damageBonusTextNext, "+" + FormatNumber((next.extraDamageBonus - damageBonus) * 100.0f, 1) + "%");
-                SetText(levelUpCostTextNext, FormatNumber((next.extraLevelUpCost - levelUpCost) * 100.0f, 2) + "%");
-            }
+            // Level 1: the current figures and the gain of the first row.
+            RefreshUITexts();
             SetText(upgradeButtonText, "UNLOCK");
             SetText(upgradeCostText, std::to_string(baseCost));
         }
@@ -160,12 +139,12 @@ void TowerUpgrades::RefreshTowerCost() {
 
 void TowerUpgrades::RefreshUITexts() {
     if (!(level - 2 < maxLevel)) return;
-    SetText(damageBonusText, FormatNumber(damageBonus * 100.0f, 1) + "%");
-    SetText(levelUpCostText, FormatNumber(levelUpCost * 100.0f, 2) + "%");
+    SetText(damageBonusText, NumberOperations::FormatDecimals(damageBonus * 100.0f, 1) + "%");
+    SetText(levelUpCostText, NumberOperations::FormatDecimals(levelUpCost * 100.0f, 2) + "%");
     if (level - 1 < maxLevel && level - 1 < static_cast<int>(upgrades.size())) {
         const TowerLevelUpgrades& next = upgrades[static_cast<size_t>(level - 1)];
-        SetText(damageBonusTextNext, "+" + FormatNumber((next.extraDamageBonus - damageBonus) * 100.0f, 1) + "%");
-        SetText(levelUpCostTextNext, FormatNumber((next.extraLevelUpCost - levelUpCost) * 100.0f, 2) + "%");
+        SetText(damageBonusTextNext, "+" + NumberOperations::FormatDecimals((next.extraDamageBonus - damageBonus) * 100.0f, 1) + "%");
+        SetText(levelUpCostTextNext, NumberOperations::FormatDecimals((next.extraLevelUpCost - levelUpCost) * 100.0f, 2) + "%");
     } else {
         SetText(damageBonusTextNext, "Max");
         SetText(levelUpCostTextNext, "Max");

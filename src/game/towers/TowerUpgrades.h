@@ -58,10 +58,6 @@ public:
     void RefreshUITexts() override;
     void SetTowerLevelIndicator() override;
 
-    // A percentage as the panel shows it: value rounded to at most `decimals` places,
-    // trailing zeros dropped, "." as the decimal mark (1.125 x 100 -> "112.5").
-    static std::string FormatNumber(float value, int decimals);
-
     // Colours of a lit and an unlit progress pip.
     static constexpr vex::Color kPipOnColor{1.0f, 0.8f, 0.18f, 1.0f};
     static constexpr vex::Color kPipOffColor{0.36f, 0.34f, 0.42f, 1.0f};

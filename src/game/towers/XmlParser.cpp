@@ -1,11 +1,22 @@
 #include "game/towers/XmlParser.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 
 namespace vexgame {
+namespace {
+
+// The text of the level table `name` from the resources; nothing (logged) when it is absent.
+std::optional<std::string> LoadTable(const std::string& name) {
+    std::optional<std::string> text = vex::Resources::LoadText(name);
+    if (!text) vex::Log::Warning("Level table " + name + " is missing");
+    return text;
+}
+
+}  // namespace
 
 std::vector<vex::XmlRow> XmlParser::ReadDataRows(std::string_view text, std::string_view nameForLog) {
     vex::XmlTable table = vex::Xml::ReadTable(text, "item");
@@ -16,16 +27,6 @@ std::vector<vex::XmlRow> XmlParser::ReadDataRows(std::string_view text, std::str
     // The first item names the columns.
     if (!table.rows.empty()) table.rows.erase(table.rows.begin());
     return std::move(table.rows);
-}
-
-std::vector<vex::XmlRow> XmlParser::LoadRows(const std::string& packName) {
-    const std::string name = "XML/" + packName;
-    std::optional<std::string> text = vex::Resources::LoadText(name);
-    if (!text) {
-        vex::Log::Warning("Level table " + name + " is missing");
-        return {};
-    }
-    return ReadDataRows(*text, name);
 }
 
 double XmlParser::Number(const vex::XmlRow& row, std::string_view column) {
@@ -47,12 +48,8 @@ std::vector<TowerLevelUpgrades> XmlParser::ParseTowerTable(std::string_view text
 
 std::vector<TowerLevelUpgrades> XmlParser::GetAllDatas(const std::string& packName) {
     const std::string name = "XML/" + packName;
-    std::optional<std::string> text = vex::Resources::LoadText(name);
-    if (!text) {
-        vex::Log::Warning("Level table " + name + " is missing");
-        return {};
-    }
-    return ParseTowerTable(*text, name);
+    std::optional<std::string> text = LoadTable(name);
+    return text ? ParseTowerTable(*text, name) : std::vector<TowerLevelUpgrades>{};
 }
 
 std::vector<MeteorLevelUpgrades> XmlParser::ParsePowerUpTable(std::string_view text, std::string_view nameForLog) {
@@ -74,11 +71,8 @@ namespace {
 template <class Row>
 std::vector<Row> LoadPowerUpTable(const std::string& powerUpName) {
     const std::string name = "XML/PowerUps/" + powerUpName;
-    std::optional<std::string> text = vex::Resources::LoadText(name);
-    if (!text) {
-        vex::Log::Warning("Level table " + name + " is missing");
-        return {};
-    }
+    std::optional<std::string> text = LoadTable(name);
+    if (!text) return {};
     std::vector<Row> result;
     for (const MeteorLevelUpgrades& r : XmlParser::ParsePowerUpTable(*text, name))
         result.push_back(Row{r.extraDamageBonus, r.extraRange, r.extraCooldown, r.upgradeCost});

@@ -22,9 +22,6 @@ public:
     // The same rows read from the text of a table document.
     static std::vector<TowerLevelUpgrades> ParseTowerTable(std::string_view text, std::string_view nameForLog = {});
 
-    // The data rows (header skipped) of the table "XML/" + packName; empty (logged) when
-    // the table is absent or is not XML.
-    static std::vector<vex::XmlRow> LoadRows(const std::string& packName);
     // The data rows (header skipped) of a table document's text.
     static std::vector<vex::XmlRow> ReadDataRows(std::string_view text, std::string_view nameForLog = {});
     // The number in a row's column, "," or "." as the decimal mark; 0 when the column is

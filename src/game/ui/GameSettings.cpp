@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "engine/io/Prefs.h"
-#include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/services/AddressOpener.h"
 #include "engine/services/Haptics.h"
@@ -49,14 +48,8 @@ void GameSettings::Start() {
 }
 
 void GameSettings::ReadDeploymentSettings() {
-    std::optional<std::string> text = vex::Resources::LoadText("settings");
-    if (!text) return;
-    std::string error;
-    std::optional<nlohmann::ordered_json> json = vex::Json::Parse(*text, &error);
-    if (!json || !json->is_object()) {
-        vex::Log::Warning("Settings panel: the settings file is not a JSON object (" + error + ").");
-        return;
-    }
+    std::optional<nlohmann::ordered_json> json = vex::Json::ReadSettings("Settings panel");
+    if (!json) return;
     privacyPolicyUrl = SettingText(*json, "privacyPolicyUrl");
     supportMail = SettingText(*json, "supportMail");
 }

@@ -1,6 +1,8 @@
 // Tower type unlocks and level-ups: the level tables, the captions and prices, the events
 // each step raises, the gems it takes, and restoring a saved level.
 #include "TowersFixture.h"
+
+#include "game/currency/NumberOperations.h"
 #include "game/towers/XmlParser.h"
 
 namespace vexgame::test {
@@ -121,9 +123,9 @@ TEST_F(TowerUpgradesTest, PercentagesShowAsThePanelWritesThem) {
     // The next row gives less than the edited one: the sign is written as it comes.
     EXPECT_EQ(arrow->damageBonusTextNext->text(), "+-10.5%");
     EXPECT_EQ(arrow->levelUpCostTextNext->text(), "-1%");
-    EXPECT_EQ(TowerUpgrades::FormatNumber(110.000002f, 1), "110");
-    EXPECT_EQ(TowerUpgrades::FormatNumber(-0.01f, 1), "0");
-    EXPECT_EQ(TowerUpgrades::FormatNumber(87.556f, 2), "87.56");
+    EXPECT_EQ(NumberOperations::FormatDecimals(110.000002f, 1), "110");
+    EXPECT_EQ(NumberOperations::FormatDecimals(-0.01f, 1), "0");
+    EXPECT_EQ(NumberOperations::FormatDecimals(87.556f, 2), "87.56");
 }
 
 TEST_F(TowerUpgradesTest, RestoringALevelTakesNoGemsAndRaisesNothing) {
