@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "FuzzTarget.h"
 #include "engine/app/App.h"
@@ -41,11 +42,18 @@ void Step(int frames) {
     for (int i = 0; i < frames; ++i) vex::App::Get().Frame(1.0f / 60.0f, false);
 }
 
+// True once the holder's last word is its own "REMOTE DATA LOADED" line (the value, which
+// is logged too, and the parsers' reasons may quote the same words, but never last).
+bool Loaded() {
+    const std::vector<vex::LogLine> last = vex::Log::Recent(1);
+    return !last.empty() && last[0].text == "REMOTE DATA LOADED";
+}
+
 // Runs frames until the holder has taken its value; the game's loading waits for exactly this.
 void ExpectLoaded() {
-    for (int i = 0; i < 10 && !vex::Log::Contains("REMOTE DATA LOADED"); ++i) Step(1);
+    for (int i = 0; i < 10 && !Loaded(); ++i) Step(1);
     const vexgame::GameDataController* holder = vexgame::GameDataController::instance;
-    if (!holder || !holder->ready() || !vex::Log::Contains("REMOTE DATA LOADED"))
+    if (!holder || !holder->ready() || !Loaded())
         vexfuzz::Violated("the tuning holder did not finish loading");
     const vexgame::GameData& d = holder->gameData;
     if (!std::isfinite(d.towerUpgradeMultiplier) || !std::isfinite(d.enemyHealthMultiplier) ||
