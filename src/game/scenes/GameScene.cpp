@@ -26,6 +26,7 @@
 #include "game/enemies/EnemyTemplates.h"
 #include "game/enemies/WaveController.h"
 #include "game/run/GameController.h"
+#include "game/scenes/AchievementsBuilder.h"
 #include "game/scenes/DefencesBuilder.h"
 #include "game/scenes/CastleBuilder.h"
 #include "game/scenes/PanelsBuilder.h"
@@ -254,6 +255,7 @@ void BuildInterface(GameController* game) {
     BuildWallet(hud->transform(), nullptr);
     game->inGameCanvases = {hud->GetComponent<vex::GraphicRaycaster>(), tabBar->GetComponent<vex::GraphicRaycaster>()};
     BuildPanels(game->uiPanelController.Get());
+    BuildAchievements(game->achivementController.Get(), c);
     BuildGameOverPanel(game, c);
     vex::GameObject* camera = GameObject::Find("Main Camera");
     BuildBossPrizePanel(game->bossSystem.Get(), c, camera ? camera->transform() : nullptr, game->uiPanelController.Get());

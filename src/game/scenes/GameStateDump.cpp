@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/app/HeadlessRunner.h"
+#include "game/achievements/AchivementController.h"
 #include "game/currency/CurrencyController.h"
 #include "game/defences/Barrier.h"
 #include "game/defences/BarrierController.h"
@@ -151,6 +152,10 @@ nlohmann::ordered_json GameStateDump::Build() {
     } else {
         out["powerUps"] = nullptr;
     }
+    // The awards rows in the controller's order, and the number the AWARDS badge shows.
+    const AchivementController* awards = game->achivementController.Get();
+    out["achievements"] = awards ? awards->DumpRows() : nullptr;
+    out["achievementBadge"] = awards ? nlohmann::ordered_json(awards->BadgeCount()) : nullptr;
     return out;
 }
 
