@@ -78,8 +78,12 @@ void Achivement::ApplyCompletedLook() {
     if (vex::Image* fill = progressionFilledImage.Get()) fill->SetFillAmount(1.0f);
     if (vex::Text* percent = progressionText.Get()) percent->SetText("100%");
     shownPercent_ = 100;
+    // Nothing is left to win: the prize goes, and the max button shows in its own colours
+    // rather than dimmed like a claim that is not ready.
+    if (vex::Text* prize = prizeText.Get()) prize->gameObject()->SetActive(false);
     if (vex::Button* button = collectButton.Get()) {
         button->SetInteractable(false);
+        button->SetTransition(vex::Button::Transition::None);
         if (vex::Image* image = ButtonImage(); image && SpriteMap::instance) image->SetSprite(SpriteMap::instance->maxSprite);
         vex::Transform* t = button->transform();
         for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->gameObject()->SetActive(false);

@@ -150,10 +150,11 @@ Achivement* BuildAchievementRow(Transform* list, const AchievementRowContent& co
     }
 
     // The prize in gems and the claim button at the right end.
+    // The prize text carries its gem icon, so a completed row hides both at once.
     RectTransform* prize = MakeRect("Prize", r, {0.5f, 0.5f}, {kRowSize.x * 0.5f - 125, 52}, {200, 64});
-    AddIcon("GemIcon", prize->transform(), "ui_icon_gem", {-60, 0}, {56, 56});
     vex::Text* prizeText = Caption("PrizeText", prize->transform(), std::to_string(content.prizes.front()), 40, {30, 0},
                                    {120, 60}, kGold);
+    AddIcon("GemIcon", prizeText->transform(), "ui_icon_gem", {-90, 0}, {56, 56});
     RectTransform* claim = MakeRect("Claim" + content.ID, r, {0.5f, 0.5f}, {kRowSize.x * 0.5f - 125, -42}, {210, 100});
     AddImage(claim, "ui_btn_passive", Color::White(), true);
     vex::Button* button = claim->gameObject()->AddComponent<vex::Button>();

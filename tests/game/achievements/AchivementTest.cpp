@@ -181,6 +181,7 @@ TEST_F(AchivementRowTest, LastClaimCompletesTheRowForGood) {
     EXPECT_EQ(Lit(waves, 0) && Lit(waves, 1), true);
     EXPECT_FALSE(waves->collectButton->interactable());
     EXPECT_EQ(ButtonImage(waves)->sprite(), SpriteMap::instance->maxSprite);
+    EXPECT_FALSE(waves->prizeText->gameObject()->activeSelf()) << "nothing left to win";
     vex::Transform* button = waves->collectButton->transform();
     ASSERT_GT(button->childCount(), 0);
     for (int i = 0; i < button->childCount(); ++i) EXPECT_FALSE(button->GetChild(i)->gameObject()->activeSelf());
