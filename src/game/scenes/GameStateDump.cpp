@@ -152,10 +152,8 @@ nlohmann::ordered_json GameStateDump::Build() {
     } else {
         out["powerUps"] = nullptr;
     }
-    // The awards rows in the controller's order, and the number the AWARDS badge shows.
-    const AchivementController* awards = game->achivementController.Get();
-    out["achievements"] = awards ? awards->DumpRows() : nullptr;
-    out["achievementBadge"] = awards ? nlohmann::ordered_json(awards->BadgeCount()) : nullptr;
+    out["achievements"] = AchivementController::instance ? AchivementController::instance->DumpRows() : nullptr;
+    out["achievementBadge"] = AchivementController::instance ? nlohmann::ordered_json(AchivementController::instance->BadgeCount()) : nullptr;
     return out;
 }
 
