@@ -258,6 +258,10 @@ TEST_F(AchivementRowTest, RowReadyWhilePanelClosedMovesToTheTopButNotWhileOpen) 
     Step();
     const float top = Row("Gems")->GetComponent<vex::RectTransform>()->anchoredPosition().y;
     EXPECT_GT(top, Row("Hunter")->GetComponent<vex::RectTransform>()->anchoredPosition().y) << "the list follows the order";
+    const AchivementList* layout = list_->gameObject()->GetComponent<AchivementList>();
+    EXPECT_FLOAT_EQ(list_->gameObject()->GetComponent<vex::RectTransform>()->sizeDelta().y,
+                    2 * layout->padding + 3 * layout->rowHeight + 2 * layout->spacing)
+        << "the scroll view's list is as tall as its rows";
     controller_->WaveComplete(3);
     EXPECT_TRUE(Row("Waves")->isReadyToCollect);
     EXPECT_EQ(Row("Waves")->transform()->GetSiblingIndex(), 2) << "an open panel keeps its order";
