@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,25 @@
 #include "engine/io/Json.h"
 
 namespace vex {
+namespace {
+
+std::size_t& RotateBytes() {
+    static std::size_t bytes = AnalyticsJournal::kRotateBytes;  // the journal's own setting
+    return bytes;
+}
+
+}  // namespace
+
+void AnalyticsJournal::SetRotateBytes(std::size_t bytes) { RotateBytes() = bytes > 0 ? bytes : kRotateBytes; }
+
+void AnalyticsJournal::RotateIfFull(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (static_cast<unsigned long long>(info.st_size) < RotateBytes()) return;
+    std::string previous = DataDir::PathOf(kPreviousFileName);
+    if (::rename(path.c_str(), previous.c_str()) != 0)
+        Log::Error("Analytics: cannot rotate " + path + ": " + std::strerror(errno));
+}
 
 nlohmann::ordered_json AnalyticsJournal::ToJson(const ServiceRecord& record) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
@@ -38,6 +58,7 @@ bool AnalyticsJournal::Append(const ServiceRecord& record) {
         return false;
     }
     std::string line = Line(record) + "\n";
+    RotateIfFull(path);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::Error("Analytics: cannot open " + path + ": " + std::strerror(errno));
