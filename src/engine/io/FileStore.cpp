@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
@@ -17,6 +18,9 @@
 
 namespace vex {
 namespace {
+
+// Whether the last WriteAtomic failed; read by the game to warn the player.
+std::atomic<bool> g_lastWriteFailed{false};
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
@@ -59,6 +63,8 @@ bool SyncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+bool FileStore::LastWriteFailed() { return g_lastWriteFailed.load(); }
 
 bool FileStore::IsValidName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -122,6 +128,7 @@ bool FileStore::WriteAtomic(std::string_view name, std::string_view text) {
         std::string reason = std::strerror(errno);
         ::unlink(temp.c_str());
         Log::Error("FileStore: cannot write " + path + " (" + step + "): " + reason);
+        g_lastWriteFailed.store(true);
         return false;
     };
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -140,6 +147,7 @@ bool FileStore::WriteAtomic(std::string_view name, std::string_view text) {
     }
     if (::close(fd) != 0) return fail("close");
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename");
+    g_lastWriteFailed.store(false);
     // The new text is in place now; a folder that cannot be flushed only weakens durability.
     if (!SyncFolder(DataDir::Get()))
         Log::Warning("FileStore: could not flush the data folder after writing " + path + ": " + std::strerror(errno));

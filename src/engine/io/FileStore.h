@@ -30,6 +30,9 @@ public:
     // Writes the value in compact form through WriteAtomic.
     static bool WriteJson(std::string_view name, const nlohmann::ordered_json& value);
 
+    // True when the last WriteAtomic of the process failed (until one succeeds).
+    static bool LastWriteFailed();
+
     // Deletes the temporary files of writes that were cut short (".<name>.tmp-<pid>" of a
     // process no longer running) from the data folder; returns how many. Run at start-up.
     static int RemoveStaleTemporaries();

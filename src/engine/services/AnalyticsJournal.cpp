@@ -1,6 +1,7 @@
 #include "engine/services/AnalyticsJournal.h"
 
 #include <cerrno>
+#include <optional>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Json.h"
+#include "engine/time/Time.h"
 
 namespace vex {
 namespace {
@@ -18,6 +20,20 @@ namespace {
 std::size_t& RotateBytes() {
     static std::size_t bytes = AnalyticsJournal::kRotateBytes;  // the journal's own setting
     return bytes;
+}
+
+// A full disk fails every record: one line at the first failure, then at most one a minute.
+void ReportFailure(const std::string& line) {
+    static std::optional<float> lastLine;  // the journal's own state
+    static int quiet = 0;
+    const float now = Time::realtimeSinceStartup();
+    if (lastLine && now - *lastLine < 60.0f) {
+        ++quiet;
+        return;
+    }
+    Log::Error(line + (quiet > 0 ? " (" + std::to_string(quiet) + " more records lost since the last report)" : ""));
+    lastLine = now;
+    quiet = 0;
 }
 
 }  // namespace
@@ -61,7 +77,7 @@ bool AnalyticsJournal::Append(const ServiceRecord& record) {
     RotateIfFull(path);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("Analytics: cannot open " + path + ": " + std::strerror(errno));
+        ReportFailure("Analytics: cannot open " + path + ": " + std::strerror(errno));
         return false;
     }
     // One write of the whole line: an append is never interleaved or cut by a crash of ours.
@@ -78,7 +94,7 @@ bool AnalyticsJournal::Append(const ServiceRecord& record) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (!ok) Log::Error("Analytics: cannot write " + path + ": " + std::strerror(errno));
+    if (!ok) ReportFailure("Analytics: cannot write " + path + ": " + std::strerror(errno));
     ::close(fd);
     return ok;
 }
