@@ -75,6 +75,7 @@ std::optional<GameData> GameData::FromJson(const nlohmann::ordered_json& json, s
 namespace {
 
 std::string Text(float value) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e9f) return std::to_string(static_cast<long long>(value));
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
