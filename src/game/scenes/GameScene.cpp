@@ -62,7 +62,9 @@ using scenekit::MakeText;
 constexpr float kCameraSize = 6.0f;
 // The camera on phones narrower than 9:16 (down to 9:19.5).
 constexpr float kNarrowCameraSize = 7.3f;
-constexpr vex::Vector3 kCastlePosition{0.0f, -4.3f, 0.0f};
+// The middle of the castle's foot, where its hearts circle (its picture's bottom edge is at
+// -4.46).
+constexpr vex::Vector3 kCastlePosition{0.0f, -3.9f, 0.0f};
 constexpr vex::Vector3 kEnemyEntryPosition{0.0f, 8.0f, 0.0f};
 // Where an enemy stands when it reaches the castle: just above its towers.
 constexpr vex::Vector3 kFinishPosition{0.0f, -1.2f, 0.0f};
@@ -110,8 +112,6 @@ EnemySpawner* BuildWorld(GameController* game) {
 
     GameObject* castle = GameObject::Create("BaseTower", field);
     castle->transform()->SetPosition(kCastlePosition);
-    auto* castleSprite = castle->AddComponent<vex::SpriteRenderer>();
-    castleSprite->SetSprite("castle");
     game->baseTower = castle->AddComponent<BaseTower>();
     BuildCastle(game->baseTower.Get(), cameraObject->transform());
 

@@ -41,13 +41,14 @@ constexpr float kPickupTouchRadius = 0.3f;
 constexpr int kPickupSortingOrder = 100;
 constexpr float kCoinSpinFrameRate = 10.0f;
 
-// The counters along the top-left corner and the button above the bar's right end
-// (canvas units from their anchors).
+// The counters along the top-left corner and the button under the settings button in the
+// top-right corner, clear of the power-up buttons at the bottom (canvas units from their
+// anchors).
 constexpr Vector2 kCounterSize{330, 100};
 constexpr Vector2 kCoinCounterPosition{195, -85};
 constexpr Vector2 kGemCounterPosition{195, -200};
-constexpr Vector2 kSpeedButtonSize{150, 130};
-constexpr Vector2 kSpeedButtonPosition{-105, 330};
+constexpr Vector2 kSpeedButtonSize{140, 122};
+constexpr Vector2 kSpeedButtonPosition{-92, -250};
 constexpr Color kCountColor{1.0f, 0.97f, 0.88f, 1.0f};
 
 
@@ -68,9 +69,9 @@ vex::Text* MakeCounter(const std::string& name, Transform* hud, Vector2 position
 }
 
 void BuildSpeedButton(CurrencyController* wallet, Transform* hud) {
-    RectTransform* rt = MakeRect("SpeedX2Button", hud, {1, 0}, kSpeedButtonPosition, kSpeedButtonSize);
+    RectTransform* rt = MakeRect("SpeedX2Button", hud, {1, 1}, kSpeedButtonPosition, kSpeedButtonSize);
     vex::Image* image = AddImage(rt, "ui_btn_passive", Color::White(), true);
-    AddImage(MakeRect("Icon", rt->transform(), {0.5f, 0.5f}, {0, 0}, {100, 100}), "ui_icon_speed");
+    AddImage(MakeRect("Icon", rt->transform(), {0.5f, 0.5f}, {0, 0}, {92, 92}), "ui_icon_speed");
     RectTransform* sparkle = MakeRect("Sparkle", rt->transform(), {1, 1}, {-18, -16}, {80, 80});
     AddImage(sparkle, "ui_sparkle");
     sparkle->gameObject()->SetActive(false);
