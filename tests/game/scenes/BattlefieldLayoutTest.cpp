@@ -1,0 +1,140 @@
+// The battlefield as the player sees it in the real game scene, on a 9:16 phone and on a
+// narrow 9:19.5 one: the hearts circling the castle stay clear of every piece of the
+// interface over a whole orbit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "game/defences/BaseTower.h"
+#include "game/defences/BaseTowerGem.h"
+#include "game/run/GameControllerTestFixture.h"
+
+namespace vexgame::test {
+namespace {
+
+struct ScreenRect {
+    float left, top, right, bottom;
+    bool Overlaps(const ScreenRect& o) const {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+
+struct Screen {
+    int width, height;
+};
+
+class BattlefieldLayoutTest : public GameControllerTest, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override {
+        GameControllerTest::SetUp();
+        vex::Renderer::InitNull(GetParam().width, GetParam().height);
+        vex::UiSystem::Reset();
+        vex::UiSystem::Install();
+    }
+    void TearDown() override {
+        GameControllerTest::TearDown();
+        vex::UiSystem::Reset();
+        vex::UiRenderer::Uninstall();
+        vex::Renderer::Shutdown();
+        vex::Fonts::Reset();
+    }
+
+    // The alpha the canvas groups above `go` leave it.
+    static float GroupAlpha(const vex::GameObject* go) {
+        float alpha = 1;
+        for (const vex::Transform* t = go->transform(); t; t = t->parent())
+            if (auto* group = t->gameObject()->GetComponent<vex::CanvasGroup>()) alpha *= group->alpha();
+        return alpha;
+    }
+    // Every piece of the interface that shows now, by name, with its rectangle on the screen.
+    static std::vector<std::pair<std::string, ScreenRect>> VisibleInterface() {
+        std::vector<vex::Graphic*> graphics;
+        vex::FindObjectsOfType(graphics);
+        std::vector<std::pair<std::string, ScreenRect>> shown;
+        for (vex::Graphic* g : graphics) {
+            if (!g->isActiveAndEnabled() || g->color().a * GroupAlpha(g->gameObject()) < 0.02f) continue;
+            if (auto* text = dynamic_cast<vex::Text*>(g); text && text->text().empty()) continue;
+            vex::Vector2 c[4];
+            g->rectTransform()->GetScreenCorners(c);
+            ScreenRect r{c[0].x, c[0].y, c[0].x, c[0].y};
+            for (const vex::Vector2& p : c) {
+                r.left = std::min(r.left, p.x);
+                r.right = std::max(r.right, p.x);
+                r.top = std::min(r.top, p.y);
+                r.bottom = std::max(r.bottom, p.y);
+            }
+            if (r.right - r.left < 1 || r.bottom - r.top < 1) continue;
+            shown.emplace_back(g->gameObject()->name(), r);
+        }
+        return shown;
+    }
+    // Each circling heart's picture on the screen.
+    static std::vector<ScreenRect> Hearts(const BaseTower* castle) {
+        const vex::Camera* camera = vex::Camera::main();
+        std::vector<ScreenRect> hearts;
+        for (const vex::Ref<BaseTowerGem>& gem : castle->gems) {
+            if (!gem) continue;
+            const vex::Transform* t = gem->transform();
+            const vex::Vector3 at = camera->WorldToScreenPoint(t->position());
+            // The heart picture is 0.35 units across at scale 1.
+            const float half = 0.35f * 0.5f * t->lossyScale().x * camera->pixelsPerUnit();
+            hearts.push_back({at.x - half, at.y - half, at.x + half, at.y + half});
+        }
+        return hearts;
+    }
+};
+
+TEST_P(BattlefieldLayoutTest, TheHeartsStayClearOfTheInterfaceOverAWholeOrbit) {
+    SetPlayedBefore();
+    GameController* game = LoadGame();
+    ASSERT_NE(game, nullptr);
+    BaseTower* castle = game->baseTower.Get();
+    ASSERT_NE(castle, nullptr);
+    StepSeconds(1.5f);  // the hearts have grown in
+    ASSERT_EQ(castle->gems.size(), 3u);
+    const vex::Camera* camera = vex::Camera::main();
+    ASSERT_NE(camera, nullptr);
+
+    const std::vector<std::pair<std::string, ScreenRect>> interface = VisibleInterface();
+    // The interface the battle shows: the power-up buttons, the double-speed button, the
+    // counters and the tab bar are all among what is checked.
+    for (const char* name : {"MeteorButton", "TowerBoostButton", "SpeedX2Button", "CoinCounter", "Bar"})
+        EXPECT_TRUE(std::any_of(interface.begin(), interface.end(), [&](const auto& p) { return p.first == name; }))
+            << name;
+
+    int frontSamples = 0;
+    for (float t = 0; t < castle->tweenDuration; t += 0.1f) {
+        for (const ScreenRect& heart : Hearts(castle)) {
+            EXPECT_GE(heart.left, 0.0f);
+            EXPECT_LE(heart.right, static_cast<float>(GetParam().width));
+            for (const auto& [name, rect] : interface)
+                EXPECT_FALSE(heart.Overlaps(rect)) << "a heart at " << heart.left << "," << heart.top << " lies under "
+                                                   << name << " at " << t << " s";
+        }
+        for (const vex::Ref<BaseTowerGem>& gem : castle->gems)
+            frontSamples += gem->transform()->position().y <= castle->transform()->position().y;
+        StepSeconds(0.1f);
+    }
+    EXPECT_GT(frontSamples, 0) << "the orbit's lower half passes in front of the castle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, BattlefieldLayoutTest,
+                         ::testing::Values(Screen{1080, 1920}, Screen{1080, 2340}, Screen{720, 1280}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace vexgame::test
