@@ -53,9 +53,11 @@ constexpr Color kCountColor{1.0f, 0.97f, 0.88f, 1.0f};
 
 
 // A counter: a dark plate with the currency's icon at its left end and the count beside it.
+// The plate takes touches: a tap on it is a tap on the interface, not on the battlefield
+// below (an armed power-up is put away rather than fired at the field's top).
 vex::Text* MakeCounter(const std::string& name, Transform* hud, Vector2 position, const char* icon) {
     RectTransform* counter = MakeRect(name, hud, {0, 1}, position, kCounterSize);
-    AddImage(counter, "ui_panel_dark");
+    AddImage(counter, "ui_panel_dark", Color::White(), true);
     AddImage(MakeRect("Icon", counter->transform(), {0, 0.5f}, {50, 0}, {110, 110}), icon);
     RectTransform* countRect = MakeRect("Count", counter->transform(), {0, 0.5f}, {215, 0}, {210, 90});
     vex::Text* count = countRect->gameObject()->AddComponent<vex::Text>();

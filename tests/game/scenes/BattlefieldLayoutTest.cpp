@@ -1,6 +1,7 @@
 // The battlefield as the player sees it in the real game scene, on a 9:16 phone and on a
 // narrow 9:19.5 one: the hearts circling the castle stay clear of every piece of the
-// interface over a whole orbit.
+// interface over a whole orbit, and a tap on the HUD's counters and wave number counts as a
+// tap on the interface (an armed meteor is put away, not fired).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,10 @@
 #include "engine/ui/UiSystem.h"
 #include "game/defences/BaseTower.h"
 #include "game/defences/BaseTowerGem.h"
+#include "engine/input/Input.h"
+#include "game/powerups/Meteor.h"
+#include "game/powerups/PowerUpController.h"
+#include "game/powerups/UpgradablePowerUp.h"
 #include "game/run/GameControllerTestFixture.h"
 
 namespace vexgame::test {
@@ -128,6 +133,38 @@ TEST_P(BattlefieldLayoutTest, TheHeartsStayClearOfTheInterfaceOverAWholeOrbit) {
         StepSeconds(0.1f);
     }
     EXPECT_GT(frontSamples, 0) << "the orbit's lower half passes in front of the castle";
+}
+
+// The meteor armed, then a tap on a piece of the HUD: the meteor is put away and nothing
+// falls; a tap on the open battlefield still fires it.
+TEST_P(BattlefieldLayoutTest, TappingTheCountersOrTheWaveNumberPutsAnArmedMeteorAway) {
+    std::ofstream(dir_ / "PowerUpDatas.json")
+        << R"({"allPowerUpDatas":[{"ID":"Meteor","powerUpLevel":1,"powerUpCooldown":0.0}]})";
+    SetPlayedBefore();
+    GameController* game = LoadGame();
+    ASSERT_NE(game, nullptr);
+    StepSeconds(2.0f);  // the wave number has faded in
+    auto* meteor = dynamic_cast<Meteor*>(game->powerUpController->powerUps[0]->powerUp.Get());
+    ASSERT_NE(meteor, nullptr);
+    for (const char* name : {"CoinCounter", "GemCounter", "WaveText"}) {
+        ASSERT_TRUE(Press("MeteorButton")) << name;
+        ASSERT_TRUE(meteor->readyToUse) << name;
+        StepSeconds(0.6f);  // the button's grow has ended
+        vex::RectTransform* rt = Find(name)->GetComponent<vex::RectTransform>();
+        ASSERT_NE(rt, nullptr) << name;
+        vex::Input::Tap(rt->ScreenPosition());
+        Step(3);
+        EXPECT_FALSE(meteor->readyToUse) << "a tap on " << name << " puts the meteor away";
+        EXPECT_FALSE(meteor->isActive) << "a tap on " << name << " fires nothing";
+        StepSeconds(0.6f);
+    }
+    // The same aim on the open road fires it.
+    ASSERT_TRUE(Press("MeteorButton"));
+    StepSeconds(0.6f);
+    const vex::Vector3 road = vex::Camera::main()->WorldToScreenPoint({0.0f, 2.5f, 0.0f});
+    vex::Input::Tap({road.x, road.y});
+    Step(3);
+    EXPECT_TRUE(meteor->isActive);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, BattlefieldLayoutTest,
