@@ -30,6 +30,7 @@
 #include "game/towers/TowerPrefabs.h"
 #include "game/towers/TowerPropertyEditor.h"
 #include "game/towers/TowerUpgrades.h"
+#include "game/ui/UIPanelController.h"
 
 namespace vexgame {
 namespace {
@@ -385,6 +386,12 @@ TowerController* BuildTowers(GameController* game) {
     editor->towerEditCancelPanel = catcherImage;
     editor->towerPropertyEditor = properties;
     if (game) editor->templateSystem = game->templateSystem;
+    if (game && game->uiPanelController) game->uiPanelController->towerEditor = editor;
+    // The menus open clear of the wallet's counters and the other buttons along the top.
+    if (uiRoot)
+        for (const char* counter : {"HUD/CoinCounter", "HUD/GemCounter", "HUD/WaveText", "HUD/WaveIndicator",
+                                    "HUD/SettingsButton", "HUD/SpeedX2Button"})
+            if (Transform* t = uiRoot->Find(counter)) editor->keepClear.emplace_back(RectTransform::Of(t->gameObject()));
     controller->towerEditor = editor;
     if (game) PreparePlacements(game->templateSystem.Get());
 

@@ -13,6 +13,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -50,6 +52,10 @@ constexpr Vector2 kGemCounterPosition{195, -200};
 constexpr Vector2 kSpeedButtonSize{140, 122};
 constexpr Vector2 kSpeedButtonPosition{-92, -250};
 constexpr Color kCountColor{1.0f, 0.97f, 0.88f, 1.0f};
+// The counters draw as a layer of their own over the tower menus (3), so that the balance
+// stays in sight while choosing what to buy; under the settings panel (15), the tutorial
+// (18) and the game-over panel (20).
+constexpr int kCounterLayerOrder = 4;
 
 
 // A counter: a dark plate with the currency's icon at its left end and the count beside it.
@@ -57,6 +63,10 @@ constexpr Color kCountColor{1.0f, 0.97f, 0.88f, 1.0f};
 // below (an armed power-up is put away rather than fired at the field's top).
 vex::Text* MakeCounter(const std::string& name, Transform* hud, Vector2 position, const char* icon) {
     RectTransform* counter = MakeRect(name, hud, {0, 1}, position, kCounterSize);
+    auto* layer = counter->gameObject()->AddComponent<vex::Canvas>();
+    layer->SetOverrideSorting(true);
+    layer->SetSortingOrder(kCounterLayerOrder);
+    counter->gameObject()->AddComponent<vex::GraphicRaycaster>();
     AddImage(counter, "ui_panel_dark", Color::White(), true);
     AddImage(MakeRect("Icon", counter->transform(), {0, 0.5f}, {50, 0}, {110, 110}), icon);
     RectTransform* countRect = MakeRect("Count", counter->transform(), {0, 0.5f}, {215, 0}, {210, 90});

@@ -174,27 +174,64 @@ void TowerEditor::TowerButtonClick(int index) {
         SetTowerMenuState(true, index);
 }
 
+vex::Vector2 TowerEditor::AuthoredPivot(vex::RectTransform* menu) {
+    for (const auto& [rt, pivot] : authoredPivots_)
+        if (rt.Get() == menu) return pivot;
+    authoredPivots_.emplace_back(menu, menu->pivot());
+    return menu->pivot();
+}
+
 void TowerEditor::MoveMenuToPlacement(vex::Transform* menu, int towerIndex) {
     if (towerIndex < 0 || towerIndex >= static_cast<int>(towerPlacementItems.size())) return;
     vex::Transform* button = towerPlacementItems[static_cast<size_t>(towerIndex)].towerButton.Get();
     if (!button) return;
     vex::Vector3 at = button->position();
-    // A menu beside a placement at the screen's edge is pulled in so that all of it shows.
-    if (auto* rt = vex::RectTransform::Of(menu->gameObject())) {
-        if (auto* canvas = menu->GetComponentInParent<vex::Canvas>()) {
-            // Worked in screen pixels (y down), where the canvas's extent is plain.
-            const float k = canvas->scaleFactor();
-            const vex::Vector2 screen = canvas->size() * k;
-            const vex::Vector2 size = rt->sizeDelta() * k;
-            const vex::Vector2 pivot = rt->pivot();
-            vex::Vector2 p = canvas->WorldToScreen(at);
-            if (screen.x > size.x) p.x = std::clamp(p.x, size.x * pivot.x, screen.x - size.x * (1 - pivot.x));
-            if (screen.y > size.y) p.y = std::clamp(p.y, size.y * (1 - pivot.y), screen.y - size.y * pivot.y);
-            const float z = at.z;
-            at = canvas->ScreenToWorld(p);
-            at.z = z;
-        }
+    auto* rt = vex::RectTransform::Of(menu->gameObject());
+    auto* canvas = rt ? menu->GetComponentInParent<vex::Canvas>() : nullptr;
+    if (!rt || !canvas) {
+        menu->SetPosition(at);
+        return;
     }
+    // Worked in screen pixels (y down), where the canvas's extent is plain. A menu beside a
+    // placement at the screen's edge is pulled in so that all of it shows; one that would
+    // cover a counter above its placement opens below it.
+    const float k = canvas->scaleFactor();
+    const vex::Vector2 screen = canvas->size() * k;
+    const vex::Vector2 size = rt->sizeDelta() * k;
+    const vex::Vector2 placement = canvas->WorldToScreen(at);
+    struct Spot {
+        vex::Vector2 pivot, point;
+        float left, top, right, bottom;
+    };
+    auto spotFor = [&](vex::Vector2 pivot) {
+        vex::Vector2 p = placement;
+        if (screen.x > size.x) p.x = std::clamp(p.x, size.x * pivot.x, screen.x - size.x * (1 - pivot.x));
+        if (screen.y > size.y) p.y = std::clamp(p.y, size.y * (1 - pivot.y), screen.y - size.y * pivot.y);
+        const float left = p.x - size.x * pivot.x, top = p.y - size.y * (1 - pivot.y);
+        return Spot{pivot, p, left, top, left + size.x, top + size.y};
+    };
+    auto covers = [&](const Spot& spot) {
+        for (const vex::Ref<vex::RectTransform>& ref : keepClear) {
+            const vex::RectTransform* other = ref.Get();
+            if (!other || !other->gameObject()->activeInHierarchy()) continue;
+            vex::Vector2 c[4];
+            other->GetScreenCorners(c);
+            const float l = std::min(c[0].x, c[2].x), r = std::max(c[0].x, c[2].x);
+            const float t = std::min(c[0].y, c[2].y), b = std::max(c[0].y, c[2].y);
+            if (spot.left < r && l < spot.right && spot.top < b && t < spot.bottom) return true;
+        }
+        return false;
+    };
+    const vex::Vector2 authored = AuthoredPivot(rt);
+    Spot spot = spotFor(authored);
+    if (covers(spot)) {
+        const Spot below = spotFor({authored.x, 1.0f - authored.y});
+        if (!covers(below)) spot = below;
+    }
+    rt->SetPivot(spot.pivot);
+    const float z = at.z;
+    at = canvas->ScreenToWorld(spot.point);
+    at.z = z;
     menu->SetPosition(at);
 }
 

@@ -1,7 +1,9 @@
 // The battlefield as the player sees it in the real game scene, on a 9:16 phone and on a
 // narrow 9:19.5 one: the hearts circling the castle stay clear of every piece of the
-// interface over a whole orbit, and a tap on the HUD's counters and wave number counts as a
-// tap on the interface (an armed meteor is put away, not fired).
+// interface over a whole orbit; a tap on the HUD's counters and wave number counts as a tap
+// on the interface (an armed meteor is put away, not fired); the tower menus leave the coin
+// and gem counters in sight wherever they open, and close when the wave-completed popup or
+// the game-over panel comes up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +26,10 @@
 #include "game/powerups/Meteor.h"
 #include "game/powerups/PowerUpController.h"
 #include "game/powerups/UpgradablePowerUp.h"
+#include "game/towers/TowerController.h"
+#include "game/towers/TowerEditor.h"
+#include "game/towers/TowerUpgrades.h"
+#include "engine/ui/Image.h"
 #include "game/run/GameControllerTestFixture.h"
 
 namespace vexgame::test {
@@ -165,6 +171,81 @@ TEST_P(BattlefieldLayoutTest, TappingTheCountersOrTheWaveNumberPutsAnArmedMeteor
     vex::Input::Tap({road.x, road.y});
     Step(3);
     EXPECT_TRUE(meteor->isActive);
+}
+
+ScreenRect RectOf(const vex::GameObject* go) {
+    vex::Vector2 c[4];
+    vex::RectTransform::Of(const_cast<vex::GameObject*>(go))->GetScreenCorners(c);
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+
+int LayerOrder(const vex::GameObject* go) {
+    for (const vex::Transform* t = go->transform(); t; t = t->parent())
+        if (auto* canvas = t->gameObject()->GetComponent<vex::Canvas>(); canvas && (canvas->overrideSorting() || !t->parent()))
+            return canvas->sortingOrder();
+    return 0;
+}
+
+// The buy menu on every placement of the first level: it never covers a counter or a button
+// along the top, and the counters draw over the menus' layer as well.
+TEST_P(BattlefieldLayoutTest, TheBuyMenuLeavesTheCountersInSightOnEveryPlacement) {
+    SetPlayedBefore();
+    GameController* game = LoadGame();
+    ASSERT_NE(game, nullptr);
+    StepSeconds(0.5f);
+    TowerEditor* editor = Find("TowerEditor")->GetComponent<TowerEditor>();
+    ASSERT_NE(editor, nullptr);
+    vex::GameObject* menu = editor->towerMenu->gameObject();
+    for (const char* counter : {"CoinCounter", "GemCounter"})
+        EXPECT_GT(LayerOrder(Find(counter)), LayerOrder(menu)) << counter << " draws over the tower menus";
+    ASSERT_GE(editor->towerPlacementItems.size(), 8u);
+    for (size_t i = 0; i < editor->towerPlacementItems.size(); ++i) {
+        const std::string placement = "TowerPlacement" + std::to_string(i);
+        ASSERT_TRUE(Press(placement.c_str())) << placement;
+        StepSeconds(0.5f);  // opened to full size
+        ASSERT_TRUE(menu->activeSelf());
+        const ScreenRect shown = RectOf(menu);
+        for (const char* counter : {"CoinCounter", "GemCounter", "WaveText", "SettingsButton", "SpeedX2Button"})
+            EXPECT_FALSE(shown.Overlaps(RectOf(Find(counter)))) << "the menu on " << placement << " covers " << counter;
+        EXPECT_GE(shown.top, -0.5f) << placement;
+        EXPECT_LE(shown.bottom, static_cast<float>(GetParam().height) + 0.5f) << placement;
+        editor->TowerEditCancel(true);
+        StepSeconds(0.5f);
+    }
+}
+
+// A menu left open when the wave-completed popup shows, or when the run is lost, closes.
+TEST_P(BattlefieldLayoutTest, TheTowerMenusCloseForTheWavePopupAndTheGameOverPanel) {
+    SetPlayedBefore();
+    vex::Prefs::SetInt(Constants::coinCount, 500);
+    GameController* game = LoadGame();
+    ASSERT_NE(game, nullptr);
+    StepSeconds(0.5f);
+    TowerEditor* editor = Find("TowerEditor")->GetComponent<TowerEditor>();
+    game->towerController->towerUpgrades[0]->isUnlocked = true;
+
+    ASSERT_TRUE(Press("TowerPlacement2"));
+    StepSeconds(0.5f);
+    ASSERT_TRUE(editor->towerEditMenuIsActive);
+    game->uiPanelController->LevelCompleteEvent(1, 10, false);
+    EXPECT_FALSE(editor->towerEditMenuIsActive) << "the popup closes the buy menu";
+    StepSeconds(0.5f);
+    EXPECT_FALSE(editor->towerMenu->gameObject()->activeSelf());
+    EXPECT_FALSE(editor->towerEditCancelPanel->gameObject()->activeSelf());
+
+    // A tower there, its edit menu open, and the run is lost.
+    ASSERT_TRUE(Press("TowerPlacement2"));
+    StepSeconds(0.5f);
+    ASSERT_TRUE(Press("BuyButton0"));
+    StepSeconds(0.5f);
+    ASSERT_TRUE(editor->IsPlacementTaken(2));
+    ASSERT_TRUE(Press("TowerPlacement2"));
+    StepSeconds(0.5f);
+    ASSERT_TRUE(editor->towerEditMenu->gameObject()->activeSelf());
+    Lose(game);
+    EXPECT_FALSE(editor->towerEditMenuIsActive) << "the loss closes the edit menu";
+    StepSeconds(3.0f);
+    EXPECT_FALSE(editor->towerEditMenu->gameObject()->activeSelf()) << "nothing of it stays behind the game-over panel";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, BattlefieldLayoutTest,
