@@ -17,7 +17,10 @@
 #include "game/powerups/PowerUpController.h"
 #include "game/powerups/TowerBoost.h"
 #include "game/powerups/TowerBoostPowerUp.h"
+#include "game/currency/CurrencyController.h"
 #include "game/run/GameController.h"
+#include "game/ui/PriceTag.h"
+#include "game/ui/RefusedPress.h"
 #include "game/scenes/PowerUpEffectsBuilder.h"
 #include "game/scenes/SceneKit.h"
 
@@ -223,6 +226,15 @@ MenuEntry MakeMenuEntry(Transform* body, int index, const PowerUpLook& look) {
     return e;
 }
 
+// Whether the entry's next purchase is on offer (its wave reached, not at the last level)
+// and only the gems are short of it.
+bool ShortOfGems(const UpgradablePowerUp* p) {
+    const int reached = GameController::instance ? GameController::instance->lastReachedWave : 0;
+    const bool offered = p->isUnlocked ? p->level - 1 < p->maxLevel : reached >= p->requaredLevel - 1;
+    const int gems = CurrencyController::instance ? CurrencyController::instance->targetGemCount : 0;
+    return offered && gems < p->NextPrice();
+}
+
 void WirePanel(UpgradablePowerUp* panel, const PowerUpLook& look, const MenuEntry& e, const BattleButton& b) {
     panel->ID = look.id;
     panel->baseCost = look.baseCost;
@@ -235,7 +247,15 @@ void WirePanel(UpgradablePowerUp* panel, const PowerUpLook& look, const MenuEntr
     panel->powerUpMask = b.lockMask;
     vex::Ref<UpgradablePowerUp> ref = panel;
     e.upgradeButton->onClick.Connect([ref] {
-        if (UpgradablePowerUp* p = ref.Get()) p->LevelUp(1);
+        UpgradablePowerUp* p = ref.Get();
+        if (!p) return;
+        // An unlock on offer that the gems do not cover answers with its price.
+        if (ShortOfGems(p)) PriceTag::Refuse(p->upgradeButton->transform(), true);
+        p->LevelUp(1);
+    });
+    // A level the gems do not cover switches the button off: a tap on it still answers.
+    e.upgradeButton->gameObject()->AddComponent<RefusedPress>()->onRefused.Connect([ref] {
+        if (UpgradablePowerUp* p = ref.Get(); p && ShortOfGems(p)) PriceTag::Refuse(p->upgradeButton->transform(), true);
     });
 }
 

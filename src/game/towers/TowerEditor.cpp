@@ -22,6 +22,7 @@
 #include "game/towers/TowerPropertyEditor.h"
 #include "game/towers/TowerUpgrades.h"
 #include "game/tutorial/TutorialSystem.h"
+#include "game/ui/PriceTag.h"
 #include "game/ui/SpriteMap.h"
 #include "game/ui/UIPanelController.h"
 
@@ -147,6 +148,11 @@ void TowerEditor::SetTowerBaseCosts() {
     }
 }
 
+vex::Button* TowerEditor::BuyButtonOf(int index) const {
+    if (index < 0 || index >= static_cast<int>(towerBuyButtonObjects.size())) return nullptr;
+    return towerBuyButtonObjects[static_cast<size_t>(index)].buyButton.Get();
+}
+
 bool TowerEditor::IsPlacementTaken(int index) const {
     return std::find(activeTowerIndexes.begin(), activeTowerIndexes.end(), index) != activeTowerIndexes.end();
 }
@@ -248,6 +254,9 @@ void TowerEditor::SetTowerMenuState(bool _isActive, int _towerIndex) {
         MoveMenuToPlacement(menu, _towerIndex);
         vex::Tweens::KillAll(menu);
         vex::TransformTweens::Scale(menu, vex::Vector3{1, 1, 0}, kOpenTime).SetUnscaled();
+        // The prices follow the balance while the menu is open (coins picked up meanwhile).
+        coinConnection_.Disconnect();
+        coinConnection_ = CurrencyController::CoinOperation.Connect([this] { RefreshBuyPrices(); });
         if (TutorialAt(State::ClickTowerPlacement))
             TutorialSystem::instance->TutorialCompleteEvent(static_cast<int>(State::ClickTowerPlacement));
         else if (TutorialAt(State::ClickTowerPlacement2))
@@ -259,6 +268,22 @@ void TowerEditor::SetTowerMenuState(bool _isActive, int _towerIndex) {
             .SetEase(vex::Ease::Linear)
             .SetUnscaled()
             .OnComplete([go] { go->SetActive(false); });
+        coinConnection_.Disconnect();
+    }
+}
+
+void TowerEditor::RefreshBuyPrices() {
+    TowerController* controller = Controller();
+    CurrencyController* wallet = Wallet(currencyController);
+    if (!controller || !wallet) return;
+    for (size_t i = 0; i < towerBuyButtonObjects.size() && i < controller->towerUpgrades.size(); ++i) {
+        const TowerUpgrades* upgrades = controller->towerUpgrades[i].Get();
+        const TowerProperties* row = towerPropertyEditor ? towerPropertyEditor->GetTowerProperties(static_cast<int>(i)) : nullptr;
+        if (!upgrades || !row) continue;
+        if (upgrades->isUnlocked)
+            PriceTag::Show(towerBuyButtonObjects[i].towerCoinPriceText.Get(), wallet->targetCoinCount >= row->baseCost);
+        else
+            PriceTag::Show(towerBuyButtonObjects[i].towerGemPriceText.Get(), wallet->targetGemCount >= upgrades->baseCost);
     }
 }
 
@@ -348,6 +373,7 @@ void TowerEditor::PrepareTowerMenu() {
             SetButtonSprite(button, sprites ? (ready ? sprites->towerEditUnlockButton : sprites->towerEditLockButton) : nullptr);
         }
     }
+    RefreshBuyPrices();
 }
 
 void TowerEditor::BuyAndPlaceNewTower(int index) {
@@ -365,6 +391,7 @@ void TowerEditor::BuyAndPlaceNewTower(int index) {
         CurrencyController* wallet = Wallet(currencyController);
         if (!wallet || !wallet->TryToBuy(row->baseCost)) {
             vex::Log::Info("Not enough coin...");
+            if (vex::Button* button = BuyButtonOf(index)) PriceTag::Refuse(button->transform(), false);
             return;
         }
         PlaceNewTowerWithProperties(index, 1, activeTowerIndex, -1);
@@ -372,7 +399,13 @@ void TowerEditor::BuyAndPlaceNewTower(int index) {
         if (AchivementController::instance) AchivementController::instance->BuyTower(1);
         stepToCheck = State::ClickTowerMenuBuyButton2;
     } else {
-        if (!upgrades->isReadyToUnlock()) return;
+        if (!upgrades->isReadyToUnlock()) {
+            // Bosses beaten but the gems short: the unlock's price answers the tap.
+            const CurrencyController* wallet = Wallet(currencyController);
+            if (upgrades->IsReadyToBuy() && wallet && wallet->targetGemCount < upgrades->baseCost)
+                if (vex::Button* button = BuyButtonOf(index)) PriceTag::Refuse(button->transform(), true);
+            return;
+        }
         if (vex::GameObject* canvas = vex::GameObject::Find("UICanvas"))
             if (auto* panels = canvas->GetComponent<UIPanelController>())
                 panels->ActivatePanelWithIndex(UIPanelController::kTowerUnlockPanel);
@@ -391,6 +424,7 @@ void TowerEditor::UpgradeTower() {
     CurrencyController* wallet = Wallet(currencyController);
     if (!wallet || !wallet->TryToBuy(cost)) {
         vex::Log::Info("Not enough coin...");
+        if (vex::Button* upgrade = towerEditBuyButton.Get()) PriceTag::Refuse(upgrade->transform(), false);
         return;
     }
     // The controller finds the row by the tower it looked up last: this one.
@@ -438,6 +472,8 @@ void TowerEditor::CheckTowerEditMenuBuyButton() {
     CurrencyController* wallet = Wallet(currencyController);
     if (!controller || !upgrade || !wallet) return;
     const bool affordable = wallet->targetCoinCount >= controller->GetTowerUpgradeCost(activeTowerIndex);
+    if (vex::Transform* price = upgrade->transform()->Find("Price"))
+        PriceTag::Show(price->gameObject()->GetComponent<vex::Text>(), affordable);
     if (upgrade->interactable() == affordable && editBuyButtonStateKnown_ && editBuyButtonState_ == affordable) return;
     upgrade->SetInteractable(affordable);
     editBuyButtonState_ = affordable;

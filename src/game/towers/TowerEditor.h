@@ -117,6 +117,9 @@ private:
     vex::Vector2 AuthoredPivot(vex::RectTransform* menu);
     void WirePlacementButtons();
     void RefreshTutorial();
+    // Recolours the buy buttons' coin and gem prices for the balance.
+    void RefreshBuyPrices();
+    vex::Button* BuyButtonOf(int index) const;
 
     std::vector<std::pair<vex::Ref<vex::RectTransform>, vex::Vector2>> authoredPivots_;
     vex::Ref<TowerController> _towerController;

@@ -27,6 +27,9 @@
 #include "game/powerups/PowerUpController.h"
 #include "game/powerups/UpgradablePowerUp.h"
 #include "game/towers/TowerController.h"
+#include "game/currency/CurrencyController.h"
+#include "game/ui/SpriteMap.h"
+#include "engine/tween/Tweens.h"
 #include "game/towers/TowerEditor.h"
 #include "game/towers/TowerUpgrades.h"
 #include "engine/ui/Image.h"
@@ -246,6 +249,28 @@ TEST_P(BattlefieldLayoutTest, TheTowerMenusCloseForTheWavePopupAndTheGameOverPan
     EXPECT_FALSE(editor->towerEditMenuIsActive) << "the loss closes the edit menu";
     StepSeconds(3.0f);
     EXPECT_FALSE(editor->towerEditMenu->gameObject()->activeSelf()) << "nothing of it stays behind the game-over panel";
+}
+
+// The power-up panel's unlock on offer that the gems do not cover reads passive, and a tap on
+// it shakes it and flashes the gem counter; nothing is bought.
+TEST_P(BattlefieldLayoutTest, AnUnlockTheGemsDoNotCoverReadsPassiveAndATapOnItAnswers) {
+    SetPlayedBefore();
+    vex::Prefs::SetInt(Constants::waveIndex, 9);
+    vex::Prefs::SetInt(Constants::lastReachedWave, 9);
+    vex::Prefs::SetInt(Constants::gemCount, 2);
+    GameController* game = LoadGame();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(Press("TabButton1"));
+    StepSeconds(0.6f);
+    UpgradablePowerUp* meteor = game->powerUpController->powerUps[0].Get();
+    ASSERT_GT(meteor->baseCost, 2);
+    EXPECT_EQ(meteor->upgradeCostText->color(), SpriteMap::instance->passiveTextColor);
+    vex::Text* gems = Find("GemCounter")->transform()->Find("Count")->gameObject()->GetComponent<vex::Text>();
+    ASSERT_TRUE(Press("UpgradeMeteor"));
+    EXPECT_TRUE(vex::Tweens::IsTweening(meteor->upgradeButton->transform())) << "the button shakes";
+    EXPECT_TRUE(vex::Tweens::IsTweening(gems)) << "the gem counter flashes";
+    EXPECT_FALSE(meteor->isUnlocked);
+    EXPECT_EQ(CurrencyController::instance->targetGemCount, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, BattlefieldLayoutTest,
