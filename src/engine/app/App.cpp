@@ -23,7 +23,7 @@ void EachScene(F&& f) {
 }  // namespace
 
 void App::Frame(float realDelta, bool draw) {
-    Time::BeginFrame(realDelta);
+    Time::BeginFrame(realDelta, paused_);
     for (auto& h : input_) h();
 
     EachScene([](Scene& s) { s.RunStarts(); });

@@ -23,7 +23,9 @@ public:
 
     // Runs one frame of `realDelta` seconds of the real (or virtual) clock.
     void Frame(float realDelta, bool draw);
-    // Application pause and resume (OnApplicationPause on every awoken component).
+    // Application pause and resume (OnApplicationPause on every awoken component). While
+    // paused the frames go on for real time only: game time stands still, as it does on a
+    // phone that switched away or plays a full-screen video over the game.
     void Pause(bool paused);
     bool paused() const { return paused_; }
     // The player closed the game: OnApplicationQuit everywhere, then the loop stops.

@@ -14,7 +14,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/AddressOpener.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiSystem.h"
 
@@ -29,10 +28,13 @@ void InstallAutomation() {
     a.touch = [](int x, int y, bool down) {
         Input::InjectTouch(0, Vector2{static_cast<float>(x), static_cast<float>(y)}, down);  // tap: down, then up next frame
     };
+    // A script's press is a tap at the button's visible centre: refused, with what is in the
+    // way, when a person's finger there would not press it.
     a.pressState = [](GameObject* go, std::string& why) {
-        if (!go->GetComponent<Button>()) return Automation::Press::NotAButton;
-        if (UiAutomation::CanPress(go)) return Automation::Press::Ready;
-        why = "disabled, not interactable or blocked";
+        const UiAutomation::Check c = UiAutomation::Inspect(go);
+        if (c.verdict == UiAutomation::Verdict::NotAButton) return Automation::Press::NotAButton;
+        if (c.ready()) return Automation::Press::Ready;
+        why = c.why;
         return Automation::Press::Blocked;
     };
     a.press = [](GameObject* go) { UiAutomation::Press(go); };

@@ -1,6 +1,8 @@
 #include "game/scenes/DefencesBuilder.h"
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,19 +38,21 @@ constexpr const char* kContentName = "content/LevelTemplates";
 // Interface pixels per world unit: the canvas is 1920 high and the camera shows 12 units.
 constexpr float kCanvasUnitsPerWorldUnit = 160.0f;
 constexpr Vector2 kButtonSize{152.0f, 128.0f};
-// The battlefield's tile grid: unit squares centred on half units across, whole units up.
+// The battlefield's tile grid: unit squares centred on half units across, whole units up,
+// reaching past the top of a narrow phone's taller view (7.3 units above the centre).
 constexpr float kGridHalfWidth = 4.0f;
 constexpr int kGridBottomRow = -6;
-constexpr int kGridTopRow = 6;
+constexpr int kGridTopRow = 8;
 // Draw orders inside the "Background" layer.
 constexpr int kOrderBackground = -100;
 constexpr int kOrderGrass = -30;
 constexpr int kOrderRoad = -20;
 constexpr int kOrderRoadEdge = -10;
 constexpr int kOrderPlacement = 0;
-// The fog band over the enemies' entry: from this height up past the screen's top.
+// The fog band over the enemies' entry: from this height up past the screen's top (on
+// narrow phones too).
 constexpr float kFogBottom = 3.7f;
-constexpr float kFogHeight = 3.3f;
+constexpr float kFogHeight = 4.2f;
 constexpr const char* kFogSprite = "fog_band";
 constexpr const char* kFogSvg =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="256" viewBox="0 0 32 256">)svg"
@@ -58,7 +62,15 @@ constexpr const char* kFogSvg =
     R"svg(<stop offset="100%" stop-color="#ffffff" stop-opacity="0"/>)svg"
     R"svg(</linearGradient></defs><rect width="32" height="256" fill="url(#f)"/></svg>)svg";
 
-float Num(const Json& j, float fallback) { return j.is_number() ? j.get<float>() : fallback; }
+// A number of the level templates; anything but a finite number gives the fallback, and
+// coordinates and scales are held to +-kMaxContentNumber, far beyond any battlefield.
+constexpr double kMaxContentNumber = 1000.0;
+float Num(const Json& j, float fallback) {
+    if (!j.is_number()) return fallback;
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) return fallback;
+    return static_cast<float>(std::clamp(v, -kMaxContentNumber, kMaxContentNumber));
+}
 Vector2 Point(const Json& j) { return j.is_array() && j.size() >= 2 ? Vector2(Num(j[0], 0), Num(j[1], 0)) : Vector2(); }
 vex::Color ColorOf(const Json& j) {
     if (!j.is_array() || j.size() < 4) return vex::Color::Clear();
@@ -235,7 +247,7 @@ TemplateSystem* BuildDefences(Transform* battlefield, vex::NavMap* nav, BarrierC
                 if (vex::Sprite* s = vex::Sprites::Get(name.get<std::string>())) templates->bossImages.push_back(s);
 
     // The background under every tile, and the fog band drawn over the enemies' entry.
-    GameObject* background = Place("Background", battlefield, {0, 0});
+    GameObject* background = Place("Background", battlefield, {0, (kGridTopRow + kGridBottomRow) * 0.5f});
     background->transform()->SetLocalScale({2 * kGridHalfWidth, kGridTopRow - kGridBottomRow + 1.0f, 1});
     templates->background = AddSprite(background, nullptr, "Background", kOrderBackground);
     if (!vex::Sprites::Has(kFogSprite)) vex::Sprites::AddSvg(kFogSprite, kFogSvg, {0.5f, 0.0f}, 32.0f);

@@ -26,6 +26,7 @@
 #include "game/enemies/EnemyTemplates.h"
 #include "game/enemies/WaveController.h"
 #include "game/run/GameController.h"
+#include "game/scenes/AchievementsBuilder.h"
 #include "game/scenes/DefencesBuilder.h"
 #include "game/scenes/CastleBuilder.h"
 #include "game/scenes/PanelsBuilder.h"
@@ -34,6 +35,7 @@
 #include "game/scenes/TowersBuilder.h"
 #include "game/scenes/PowerUpsBuilder.h"
 #include "game/scenes/WalletBuilder.h"
+#include "game/ui/SaveProblemNotice.h"
 #include "game/store/ExtraGiftController.h"
 #include "game/store/RateUsController.h"
 #include "game/towers/TowerController.h"
@@ -62,7 +64,9 @@ using scenekit::MakeText;
 constexpr float kCameraSize = 6.0f;
 // The camera on phones narrower than 9:16 (down to 9:19.5).
 constexpr float kNarrowCameraSize = 7.3f;
-constexpr vex::Vector3 kCastlePosition{0.0f, -4.3f, 0.0f};
+// The middle of the castle's foot, where its hearts circle (its picture's bottom edge is at
+// -4.46).
+constexpr vex::Vector3 kCastlePosition{0.0f, -3.9f, 0.0f};
 constexpr vex::Vector3 kEnemyEntryPosition{0.0f, 8.0f, 0.0f};
 // Where an enemy stands when it reaches the castle: just above its towers.
 constexpr vex::Vector3 kFinishPosition{0.0f, -1.2f, 0.0f};
@@ -110,8 +114,6 @@ EnemySpawner* BuildWorld(GameController* game) {
 
     GameObject* castle = GameObject::Create("BaseTower", field);
     castle->transform()->SetPosition(kCastlePosition);
-    auto* castleSprite = castle->AddComponent<vex::SpriteRenderer>();
-    castleSprite->SetSprite("castle");
     game->baseTower = castle->AddComponent<BaseTower>();
     BuildCastle(game->baseTower.Get(), cameraObject->transform());
 
@@ -204,6 +206,20 @@ void BuildGameOverPanel(GameController* game, Transform* canvas) {
     panel->gameObject()->SetActive(false);
 }
 
+// The banner that tells the player progress cannot be saved: a dark red card under the wave
+// indicator, over every panel; touches pass through it. Hidden until needed.
+void BuildSaveProblemNotice(Transform* canvas) {
+    RectTransform* layer = MakeLayer("SaveProblemNotice", canvas, 20);
+    SaveProblemNotice* notice = layer->gameObject()->AddComponent<SaveProblemNotice>();
+    RectTransform* strip = MakeRect("SaveProblemBanner", layer->transform(), {0.5f, 1}, {0, -430}, {860, 130});
+    AddImage(strip, "ui_panel_dark", Color{1.0f, 0.55f, 0.5f, 0.95f});
+    MakeText("Title", strip->transform(), SaveProblemNotice::kTitle, 44, {0, 24}, {820, 60}, kTextColor, true);
+    MakeText("Detail", strip->transform(), SaveProblemNotice::kDetail, 30, {0, -30}, {820, 44}, kTextColor, false,
+             vex::TextAnchor::MiddleCenter, vex::FontStyle::Regular);
+    strip->gameObject()->SetActive(false);
+    notice->banner = strip->gameObject();
+}
+
 void BuildInterface(GameController* game) {
     vex::Canvas* canvas = vex::Canvas::Create("UICanvas", 0);
     canvas->SetReferenceResolution({1080, 1920});
@@ -211,16 +227,19 @@ void BuildInterface(GameController* game) {
     game->uiPanelController = root->AddComponent<UIPanelController>();
     Transform* c = root->transform();
 
-    // The HUD: the wave number at the top.
+    // The HUD: the wave number at the top. It and the boss count take touches, so that a tap
+    // on them is a tap on the interface, not on the battlefield below.
     RectTransform* hud = MakeLayer("HUD", c, 1);
     vex::Text* waveText = MakeText("WaveText", hud->transform(), "", 64, {0, 0}, {600, 90}, kTextColor, false);
+    waveText->SetRaycastTarget(true);
     RectTransform* waveRect = waveText->rectTransform();
     waveRect->SetAnchors({0.5f, 1}, {0.5f, 1});
     waveRect->SetAnchoredPosition({0, -110});
     // The number of bosses killed, right of the wave number (shown from boss level 1 on).
     RectTransform* bossCount = MakeRect("KilledBossCount", hud->transform(), {0.5f, 1}, {250, -110}, {170, 90});
-    AddImage(MakeRect("BossIcon", bossCount->transform(), {0, 0.5f}, {40, 0}, {80, 80}), "ui_wave_boss");
+    AddImage(MakeRect("BossIcon", bossCount->transform(), {0, 0.5f}, {40, 0}, {80, 80}), "ui_wave_boss", Color::White(), true);
     vex::Text* bossCountText = MakeText("Count", bossCount->transform(), "0", 56, {40, 0}, {90, 80}, kTextColor, false);
+    bossCountText->SetRaycastTarget(true);
     bossCount->gameObject()->SetActive(false);
 
     // The next-wave indicator under the wave number: the icon of what comes, with the time
@@ -254,9 +273,11 @@ void BuildInterface(GameController* game) {
     BuildWallet(hud->transform(), nullptr);
     game->inGameCanvases = {hud->GetComponent<vex::GraphicRaycaster>(), tabBar->GetComponent<vex::GraphicRaycaster>()};
     BuildPanels(game->uiPanelController.Get());
+    BuildAchievements(game->achivementController.Get(), c);
     BuildGameOverPanel(game, c);
     vex::GameObject* camera = GameObject::Find("Main Camera");
     BuildBossPrizePanel(game->bossSystem.Get(), c, camera ? camera->transform() : nullptr, game->uiPanelController.Get());
+    BuildSaveProblemNotice(c);
 }
 
 // Phones narrower than 9:16 see the whole width of the battlefield: the camera widens its view

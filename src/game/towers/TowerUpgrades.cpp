@@ -18,6 +18,7 @@
 #include "game/towers/XmlParser.h"
 #include "game/tutorial/TutorialSystem.h"
 #include "game/ui/LevelUpEffector.h"
+#include "game/ui/PriceTag.h"
 #include "game/ui/SpriteMap.h"
 #include "game/ui/UIPanelController.h"
 
@@ -174,6 +175,7 @@ bool TowerUpgrades::isReadyToUnlock() {
             if (vex::Text* boss = bossText.Get(); boss && boss->gameObject()->activeSelf()) RefreshTowerCost();
             CurrencyController* wallet = CurrencyController::instance;
             result = wallet && wallet->targetGemCount >= NextStepPrice();
+            PriceTag::Show(upgradeCostText.Get(), result);
         }
         if (button) button->SetInteractable(result);
         if (buttonImage && sprites) {
