@@ -2,15 +2,13 @@
 // TowerLevelDatas.json, BarrierDatas.json, PowerUpDatas.json and AchivementDatas.json in the
 // data folder, and the owners read them back the way the game does at the start of a level
 // (the tower, barrier and power-up controllers' own readers, through Storage and the JSON
-// parser). The achievements keep no record struct yet, so theirs is read as Storage reads
-// every record, into plain JSON.
+// parser; the achievement record through Storage into its struct, as its controller does).
 #include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "FuzzTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/DataDir.h"
+#include "game/achievements/AchivementDatas.h"
 #include "game/defences/BarrierController.h"
 #include "game/powerups/PowerUpController.h"
 #include "game/run/Storage.h"
@@ -55,6 +53,6 @@ VEXFUZZ_TARGET(Records) {
     owners.towers->GetTowerLevelDatas();
     owners.barriers->GetBarrierDatas();
     owners.powerUps->GetPowerUpDatas();
-    (void)vexgame::Storage::GetData<nlohmann::ordered_json>("AchivementDatas");
+    (void)vexgame::Storage::GetData<vexgame::AchivementDatas>("AchivementDatas");
     return 0;
 }
