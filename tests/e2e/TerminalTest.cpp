@@ -51,16 +51,22 @@ TEST_F(Terminal, TheGamesLogLinesGoToTheLogFileAndVerboseShowsThemToo) {
     for (Case c : {Case{false}, Case{true}}) {
         SCOPED_TRACE(c.verbose ? "--verbose" : "plain");
         std::string dir = data + (c.verbose ? "/verbose" : "/plain");
+        // A damaged record is an error line, which belongs on the terminal.
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/PowerUpDatas.json") << "{[\x99";
         std::vector<std::string> args = {"run", "--headless", "--autoplay", "--seconds", "20", "--data-dir", dir};
         if (c.verbose) args.push_back("--verbose");
         auto r = RunProgram(kBin, args, kLoud);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const std::string log = vextest::ReadWhole(dir + "/vexmoor.log");
         EXPECT_NE(log.find("\nTowerUpgrades Awake\n"), std::string::npos) << "a line of the game's own log";
-        EXPECT_NE(log.find("warning: Remote tuning: not fetching"), std::string::npos);
+        EXPECT_NE(log.find("Remote tuning: not fetching: no address is set"), std::string::npos);
+        EXPECT_NE(log.find("error: FileStore: " + dir + "/PowerUpDatas.json is not valid JSON"), std::string::npos);
         EXPECT_NE(log.find("Autoplay: the built-in player is playing."), std::string::npos) << "the run's lines too";
-        EXPECT_NE(r.err.find("warning: Remote tuning: not fetching"), std::string::npos) << "warnings reach the terminal";
-        EXPECT_EQ(r.err.find("TowerUpgrades Awake") != std::string::npos, c.verbose) << r.err;
+        EXPECT_NE(r.err.find("error: FileStore: " + dir + "/PowerUpDatas.json is not valid JSON"), std::string::npos)
+            << "errors reach the terminal";
+        for (const char* line : {"TowerUpgrades Awake", "Remote tuning: not fetching", "REMOTE DATA LOADED"})
+            EXPECT_EQ(r.err.find(line) != std::string::npos, c.verbose) << line << "\n" << r.err;
         if (!c.verbose) {
             for (const std::string& line : Lines(r.err))
                 EXPECT_TRUE(line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0) << line;
