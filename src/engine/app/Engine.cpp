@@ -61,8 +61,10 @@ bool Engine::Start(const EngineConfig& config, std::string& error) {
             return false;
         }
     } else {
+        WindowWatch::Prepare();
         if (!Renderer::InitWindow(config.title, config.width, config.height)) {
             error = std::string("cannot open a window: ") + SDL_GetError();
+            WindowWatch::Stop();
             return false;
         }
         WindowWatch::Start(static_cast<SdlRenderBackend*>(Renderer::backend())->window());

@@ -2,8 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <SDL_syswm.h>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -19,10 +23,14 @@ bool g_watching = false;
 #if defined(SDL_VIDEO_DRIVER_X11)
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+using IoErrorHandler = int (*)(Display*);
+using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
 
 Window g_xWindow = 0;
 ErrorHandler g_previous = nullptr;
 SetErrorHandler g_setHandler = nullptr;
+IoErrorHandler g_previousIo = nullptr;
+SetIoErrorHandler g_setIoHandler = nullptr;
 
 // An X error about the game's window (or any window or drawable: the game has one) means
 // the window was destroyed under it; everything else goes to the handler that was there.
@@ -35,32 +43,54 @@ int OnXError(Display* display, XErrorEvent* error) {
     return g_previous ? g_previous(display, error) : 0;
 }
 
-// SDL opens the X library at run time; the game reaches it the same way, so a build
-// without X still links.
-SetErrorHandler FindSetErrorHandler() {
-    for (const char* name : {"libX11.so.6", "libX11.so"}) {
-        if (void* library = dlopen(name, RTLD_LAZY | RTLD_NOLOAD)) {
-            void* symbol = dlsym(library, "XSetErrorHandler");
-            dlclose(library);
-            if (symbol) return reinterpret_cast<SetErrorHandler>(symbol);
-        }
+// The connection to the desktop is gone (the window's program was killed from the
+// desktop) and the X library cannot go on, so the game closes as the player would (the quit
+// handlers save) and ends here, without the shutdown that would talk to the lost display.
+// The preference keys are already on disk: every change is written when it is made.
+[[noreturn]] int OnXConnectionLost(Display*) {
+    Log::Warning("The connection to the display was lost: closing the game.");
+    App::Get().Quit();
+    Log::CloseFile();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+// SDL opens the X library at run time; the game opens the same library the same way (so
+// a build without X still links), before SDL does: SDL then keeps the game's handlers as
+// the ones to put back when it closes the display.
+void* g_x11 = nullptr;
+
+void* FindX11(const char* symbol) {
+    if (!g_x11) {
+        for (const char* name : {"libX11.so.6", "libX11.so"})
+            if ((g_x11 = dlopen(name, RTLD_LAZY)) != nullptr) break;
     }
-    return nullptr;
+    return g_x11 ? dlsym(g_x11, symbol) : nullptr;
 }
 #endif
 
 }  // namespace
 
-void WindowWatch::Start(SDL_Window* window) {
+void WindowWatch::Prepare() {
     g_gone = false;
     g_watching = true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && *driver && SDL_strcasecmp(driver, "x11") != 0) return;
+    g_setHandler = reinterpret_cast<SetErrorHandler>(FindX11("XSetErrorHandler"));
+    if (g_setHandler) g_previous = g_setHandler(OnXError);
+    g_setIoHandler = reinterpret_cast<SetIoErrorHandler>(FindX11("XSetIOErrorHandler"));
+    if (g_setIoHandler) g_previousIo = g_setIoHandler(OnXConnectionLost);
+#endif
+}
+
+void WindowWatch::Start(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     g_xWindow = info.info.x11.window;
-    g_setHandler = FindSetErrorHandler();
-    if (g_setHandler) g_previous = g_setHandler(OnXError);
     // The desktop's own notes about the window (its destruction among them) come as events.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #else
@@ -73,8 +103,13 @@ void WindowWatch::Stop() {
     g_watching = false;
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (g_setHandler) g_setHandler(g_previous);
+    if (g_setIoHandler) g_setIoHandler(g_previousIo);
     g_setHandler = nullptr;
     g_previous = nullptr;
+    g_setIoHandler = nullptr;
+    g_previousIo = nullptr;
+    if (g_x11) dlclose(g_x11);
+    g_x11 = nullptr;
     g_xWindow = 0;
 #endif
 }

@@ -9,9 +9,12 @@ namespace vex {
 
 class WindowWatch {
 public:
-    // Watches window (X11 desktops; elsewhere only the close events count).
+    // Before the window opens: takes over the X library's error handlers (X11 desktops;
+    // elsewhere only the close events count).
+    static void Prepare();
+    // Watches the window once it is open.
     static void Start(SDL_Window* window);
-    // Stops watching, after the window has been destroyed.
+    // Stops watching, after the window and the display have been closed.
     static void Stop();
     // True once the window is gone: destroyed, or the desktop refused it as a bad window.
     static bool Gone();
