@@ -150,16 +150,20 @@ TEST_F(Terminal, TerminationSignalsCloseTheHeadlessGameAsThePlayerWouldAndSave) 
         std::string out = data + "/out" + std::to_string(signal);
         pid_t pid = Start({"run", "--headless", "--autoplay", "--seconds", "100000", "--data-dir", dir}, out);
         ASSERT_GT(pid, 0);
-        // Wait (at most a minute of wall clock) until the battle has begun.
-        for (int i = 0; i < 600 && vextest::ReadWhole(dir + "/vexmoor.log").find("TowerUpgrades Awake") == std::string::npos; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_FALSE(std::filesystem::exists(dir + "/TowerLevelDatas.json")) << "nothing saved yet";
+        // Wait (at most a minute of wall clock) until the first tower stands, so there is
+        // something for the quit handlers to save.
+        const std::string log = dir + "/vexmoor.log";
+        for (int i = 0; i < 600 && vextest::ReadWhole(log).find("Instantiate : Towers/") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::size_t before = vextest::ReadWhole(log).size();
         kill(pid, signal);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_TRUE(std::filesystem::exists(dir + "/TowerLevelDatas.json")) << "the quit handlers saved the towers";
+        const std::string after = vextest::ReadWhole(log).substr(before);
+        EXPECT_NE(after.find("Save Tower Datas to Local"), std::string::npos) << "the quit handlers saved the towers";
+        EXPECT_TRUE(std::filesystem::exists(dir + "/TowerLevelDatas.json"));
         EXPECT_NE(vextest::ReadWhole(out).find("Run over after"), std::string::npos) << vextest::ReadWhole(out);
     }
 }
