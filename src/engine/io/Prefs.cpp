@@ -2,16 +2,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
+#include "engine/io/Json.h"
+#include "engine/time/Time.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <variant>
 
@@ -20,8 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Variant index matches PrefType.
-using PrefValue = std::variant<int, float, std::string>;
+// Variant index matches PrefType. Integers are kept at the 64 bits SQLite stores, so a
+// stored value beyond the int range is seen as it is (and saturated by GetInt), never
+// silently wrapped.
+using PrefValue = std::variant<std::int64_t, float, std::string>;
+
+// Seconds between two log lines about the same failing store.
+constexpr float kFailureLogPeriod = 60.0f;
 
 struct CachedPref {
     PrefValue value;
@@ -62,6 +73,14 @@ struct PrefsStore {
     std::string path;  // empty while in memory
     std::map<std::string, CachedPref, std::less<>> cache;
     bool warnedInMemory = false;
+    // Changes the database has not taken yet (a full disk, a read-only file): keys whose
+    // cached value or deletion still has to reach it, retried on every later change and
+    // by RetryUnsaved.
+    std::set<std::string, std::less<>> unsaved;
+    bool unsavedDeleteAll = false;
+    std::optional<float> lastFailureLog;  // Time::realtimeSinceStartup of the last line
+    int failuresSinceLog = 0;
+    bool simulateFailure = false;
 
     ~PrefsStore() { CloseDb(); }
 
@@ -74,6 +93,10 @@ struct PrefsStore {
         db = nullptr;
         path.clear();
         cache.clear();
+        unsaved.clear();
+        unsavedDeleteAll = false;
+        lastFailureLog.reset();
+        failuresSinceLog = 0;
     }
 
     std::string Message() const { return OneLine(db ? sqlite3_errmsg(db) : "out of memory"); }
@@ -120,7 +143,7 @@ struct PrefsStore {
             CachedPref pref;
             pref.stored = true;
             switch (*type) {
-                case PrefType::Int: pref.value = sqlite3_column_int(select, 2); break;
+                case PrefType::Int: pref.value = static_cast<std::int64_t>(sqlite3_column_int64(select, 2)); break;
                 case PrefType::Float:
                     // SQLite keeps a NaN as NULL.
                     pref.value = sqlite3_column_type(select, 2) == SQLITE_NULL
@@ -259,15 +282,87 @@ struct PrefsStore {
     }
 
     bool Step(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
-        int rc = statement ? sqlite3_step(statement) : SQLITE_MISUSE;
+        int rc = simulateFailure ? SQLITE_FULL : statement ? sqlite3_step(statement) : SQLITE_MISUSE;
         if (statement) {
             sqlite3_reset(statement);
             sqlite3_clear_bindings(statement);
         }
         if (rc == SQLITE_DONE) return true;
-        Log::Error("Prefs: could not " + std::string(action) + " key \"" + std::string(key) + "\": " +
-                   (db ? Message() : std::string("no database")));
+        std::string reason = simulateFailure ? std::string(sqlite3_errstr(SQLITE_FULL))
+                             : db              ? Message()
+                                               : std::string("no database");
+        ReportFailure(action, key, reason);
         return false;
+    }
+
+    // One line at the first failure and at most one a minute after it, however many
+    // changes fail in between; the changes themselves wait in `unsaved`.
+    void ReportFailure(std::string_view action, std::string_view key, const std::string& reason) {
+        float now = Time::realtimeSinceStartup();
+        if (lastFailureLog && now - *lastFailureLog < kFailureLogPeriod) {
+            ++failuresSinceLog;
+            return;
+        }
+        std::string line = "Prefs: could not " + std::string(action) + " key \"" + std::string(key) + "\": " + reason;
+        if (failuresSinceLog > 0)
+            line += " (" + std::to_string(failuresSinceLog) + " more failed since the last report)";
+        line += "; progress is kept in memory and saving is retried";
+        Log::Error(line);
+        lastFailureLog = now;
+        failuresSinceLog = 0;
+    }
+
+    // Writes one key's cached value, or its deletion when it is no longer cached.
+    bool WriteKey(std::string_view key) {
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            if (remove) sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            return Step(remove, "delete", key);
+        }
+        if (!upsert) return Step(nullptr, "save", key);
+        const PrefValue& v = it->second.value;
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(upsert, 2, TypeName(static_cast<PrefType>(v.index())), -1, SQLITE_STATIC);
+        if (const std::int64_t* i = std::get_if<std::int64_t>(&v)) sqlite3_bind_int64(upsert, 3, *i);
+        else if (const float* f = std::get_if<float>(&v)) sqlite3_bind_double(upsert, 3, *f);
+        else {
+            const std::string& text = std::get<std::string>(v);
+            sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        it->second.stored = Step(upsert, "save", key);
+        return it->second.stored;
+    }
+
+    // Writes key and records whether it still waits; after a success, whatever waited
+    // from earlier failures is written too, since the store works again.
+    void Commit(std::string_view key) {
+        if (WriteKey(key)) {
+            if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
+            if (!unsaved.empty() || unsavedDeleteAll) RetryUnsaved();
+        } else {
+            unsaved.emplace(key);
+        }
+    }
+
+    // True when nothing waits any more.
+    bool RetryUnsaved() {
+        if (!db) return unsaved.empty() && !unsavedDeleteAll;
+        if (unsavedDeleteAll) {
+            if (!Step(removeAll, "delete", "*")) return false;
+            unsavedDeleteAll = false;
+        }
+        std::size_t before = unsaved.size();
+        for (auto it = unsaved.begin(); it != unsaved.end();) {
+            if (!WriteKey(*it)) return false;
+            it = unsaved.erase(it);
+        }
+        if (before > 0 && lastFailureLog) {
+            Log::Info("Prefs: saving works again; " + std::to_string(before) + " waiting change" +
+                      (before == 1 ? "" : "s") + " written");
+            lastFailureLog.reset();
+            failuresSinceLog = 0;
+        }
+        return true;
     }
 
     void Set(std::string_view key, PrefValue value) {
@@ -278,20 +373,7 @@ struct PrefsStore {
         if (it == cache.end()) it = cache.emplace(std::string(key), CachedPref{}).first;
         it->second.value = std::move(value);
         it->second.stored = false;
-        if (!upsert) {
-            Step(nullptr, "save", key);
-            return;
-        }
-        const PrefValue& v = it->second.value;
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(upsert, 2, TypeName(static_cast<PrefType>(v.index())), -1, SQLITE_STATIC);
-        if (const int* i = std::get_if<int>(&v)) sqlite3_bind_int(upsert, 3, *i);
-        else if (const float* f = std::get_if<float>(&v)) sqlite3_bind_double(upsert, 3, *f);
-        else {
-            const std::string& s = std::get<std::string>(v);
-            sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-        }
-        it->second.stored = Step(upsert, "save", key);
+        Commit(key);
     }
 };
 
@@ -331,10 +413,15 @@ const std::string& Prefs::FilePath() {
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
+    std::int64_t value = GetInt64(key, defaultValue);
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+std::int64_t Prefs::GetInt64(std::string_view key, std::int64_t defaultValue) {
     PrefsStore& store = Store();
     std::lock_guard lock(store.mutex);
     const CachedPref* pref = store.Find(key);
-    const int* value = pref ? std::get_if<int>(&pref->value) : nullptr;
+    const std::int64_t* value = pref ? std::get_if<std::int64_t>(&pref->value) : nullptr;
     return value ? *value : defaultValue;
 }
 
@@ -354,7 +441,7 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return value ? *value : std::string(defaultValue);
 }
 
-void Prefs::SetInt(std::string_view key, int value) { Store().Set(key, value); }
+void Prefs::SetInt(std::string_view key, int value) { Store().Set(key, static_cast<std::int64_t>(value)); }
 void Prefs::SetFloat(std::string_view key, float value) { Store().Set(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { Store().Set(key, std::string(value)); }
 
@@ -375,8 +462,7 @@ void Prefs::DeleteKey(std::string_view key) {
     auto it = store.cache.find(key);
     if (it == store.cache.end()) return;
     store.cache.erase(it);
-    if (store.remove) sqlite3_bind_text(store.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    store.Step(store.remove, "delete", key);
+    store.Commit(key);
 }
 
 void Prefs::DeleteAll() {
@@ -384,18 +470,39 @@ void Prefs::DeleteAll() {
     std::lock_guard lock(store.mutex);
     store.EnsureOpen();
     store.cache.clear();
-    store.Step(store.removeAll, "delete", "*");
+    store.unsaved.clear();
+    if (!store.Step(store.removeAll, "delete", "*")) store.unsavedDeleteAll = true;
+}
+
+bool Prefs::HasUnsavedChanges() {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    return !store.unsaved.empty() || store.unsavedDeleteAll;
+}
+
+bool Prefs::RetryUnsaved() {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    return store.RetryUnsaved();
+}
+
+void Prefs::SimulateWriteFailureForTests(bool failing) {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    store.simulateFailure = failing;
 }
 
 nlohmann::ordered_json Prefs::Dump() {
     PrefsStore& store = Store();
     std::lock_guard lock(store.mutex);
     store.EnsureOpen();
+    // The cache is a sorted map of unique keys, so members are appended without the search
+    // operator[] would make for each one (which made a dump of many keys quadratic).
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const auto& [key, pref] : store.cache) {
-        if (const int* i = std::get_if<int>(&pref.value)) out[key] = *i;
-        else if (const float* f = std::get_if<float>(&pref.value)) out[key] = ShortestDouble(*f);
-        else out[key] = std::get<std::string>(pref.value);
+        if (const std::int64_t* i = std::get_if<std::int64_t>(&pref.value)) Json::AppendMember(out, key, *i);
+        else if (const float* f = std::get_if<float>(&pref.value)) Json::AppendMember(out, key, ShortestDouble(*f));
+        else Json::AppendMember(out, key, std::get<std::string>(pref.value));
     }
     return out;
 }
