@@ -30,6 +30,9 @@ public:
     bool paused() const { return paused_; }
     // The player closed the game: OnApplicationQuit everywhere, then the loop stops.
     void Quit();
+    // From now on SIGTERM, SIGHUP and SIGINT close the game as the player would: the frame
+    // that is running ends, then Quit. A second signal during the quit ends the process.
+    static void QuitOnSignals();
     // Asks the loop to stop after this frame without quit handling.
     void RequestStop() { stopRequested_ = true; }
     bool stopRequested() const { return stopRequested_; }

@@ -4,6 +4,7 @@
 
 #include "engine/app/App.h"
 #include "engine/app/Automation.h"
+#include "engine/app/WindowWatch.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/services/AddressOpener.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiAutomation.h"
@@ -60,9 +62,14 @@ bool Engine::Start(const EngineConfig& config, std::string& error) {
             error = "cannot set up off-screen drawing";
             return false;
         }
-    } else if (!Renderer::InitWindow(config.title, config.width, config.height)) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
+    } else {
+        WindowWatch::Prepare();
+        if (!Renderer::InitWindow(config.title, config.width, config.height)) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            WindowWatch::Stop();
+            return false;
+        }
+        WindowWatch::Start(static_cast<SdlRenderBackend*>(Renderer::backend())->window());
     }
     Audio::Init(config.headless);
     // A headless run never hands an address to the desktop (a script pressing the support
@@ -96,6 +103,7 @@ void Engine::Stop() {
     UiSystem::Reset();
     Audio::Shutdown();
     Renderer::Shutdown();
+    WindowWatch::Stop();  // after the window is gone: errors about it are expected until then
 }
 
 bool Engine::PumpEvents() {
@@ -103,6 +111,9 @@ bool Engine::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: return false;
+            case SDL_SYSWMEVENT:
+                if (WindowWatch::IsDestroyed(e)) return false;  // destroyed from outside: a close
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -125,13 +136,14 @@ bool Engine::PumpEvents() {
                 break;
             }
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) App::Get().Pause(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) App::Get().Pause(false);
                 break;
             default: break;
         }
     }
-    return true;
+    return !WindowWatch::Gone();
 }
 
 void Engine::Present() { Renderer::Present(); }

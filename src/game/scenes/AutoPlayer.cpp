@@ -141,8 +141,7 @@ void AutoPlayer::Begin() {
     vex::GameObject* go = vex::GameObject::Create("AutoPlayer");
     vex::SceneManager::DontDestroyOnLoad(go);
     go->AddComponent<AutoPlayer>();
-    std::printf("Autoplay: the built-in player is playing.\n");
-    std::fflush(stdout);
+    vex::Log::Run("Autoplay: the built-in player is playing.");
 }
 
 void AutoPlayer::Did(const std::string& what) { vex::Log::Info("Autoplay: " + what); }
@@ -183,7 +182,7 @@ void AutoPlayer::ReportProgress() {
         reportedWave_ = game->waveIndex;
     }
     if (game->bossIndex > reportedBoss_) {
-        std::printf("Boss %d beaten: on to boss level %d (coins %d, gems %d)\n", game->bossIndex, game->bossIndex + 1,
+        vex::Log::Runf("Boss %d beaten: on to boss level %d (coins %d, gems %d)", game->bossIndex, game->bossIndex + 1,
                     CurrencyController::instance ? CurrencyController::instance->targetCoinCount : 0,
                     CurrencyController::instance ? CurrencyController::instance->targetGemCount : 0);
         reportedBoss_ = game->bossIndex;
@@ -192,7 +191,7 @@ void AutoPlayer::ReportProgress() {
         int towers = 0;
         if (TowerController* t = Towers()) towers = static_cast<int>(t->activeTowers.size());
         int hearts = game->baseTower ? game->baseTower->gemCount : 0;
-        std::printf("Wave %d completed (boss level %d): %d towers, hearts %d, coins %d, gems %d\n", reportedWave_ + 1,
+        vex::Log::Runf("Wave %d completed (boss level %d): %d towers, hearts %d, coins %d, gems %d", reportedWave_ + 1,
                     game->bossIndex + 1, towers, hearts,
                     CurrencyController::instance ? CurrencyController::instance->targetCoinCount : 0,
                     CurrencyController::instance ? CurrencyController::instance->targetGemCount : 0);
@@ -201,12 +200,11 @@ void AutoPlayer::ReportProgress() {
         reportedWave_ = game->waveIndex;  // a restart from a checkpoint
     }
     if (game->gameOverFlag && !reportedLoss_) {
-        std::printf("Run lost at wave %d of boss level %d\n", game->waveIndex + 1, game->bossIndex + 1);
+        vex::Log::Runf("Run lost at wave %d of boss level %d", game->waveIndex + 1, game->bossIndex + 1);
         reportedLoss_ = true;
     } else if (!game->gameOverFlag) {
         reportedLoss_ = false;
     }
-    std::fflush(stdout);
 }
 
 bool AutoPlayer::Act() {
