@@ -12,7 +12,10 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace vex {
@@ -63,9 +66,92 @@ struct PrefsStore {
     std::map<std::string, CachedPref, std::less<>> cache;
     bool warnedInMemory = false;
 
+    // The open batches and what they changed, waiting for the outermost commit.
+    int batchDepth = 0;
+    std::set<std::string, std::less<>> batchSet;
+    std::set<std::string, std::less<>> batchDeleted;
+    bool batchDeleteAll = false;
+    std::vector<std::function<void(bool)>> afterCommit;
+
     ~PrefsStore() { CloseDb(); }
 
+    void ForgetBatch() {
+        batchSet.clear();
+        batchDeleted.clear();
+        batchDeleteAll = false;
+    }
+
+    // Inside a batch a change only marks its key; the commit writes it.
+    void NoteBatchSet(std::string_view key) {
+        if (auto gone = batchDeleted.find(key); gone != batchDeleted.end()) batchDeleted.erase(gone);
+        if (batchDepth > 0) batchSet.emplace(key);
+    }
+    void NoteBatchDelete(std::string_view key) {
+        if (auto set = batchSet.find(key); set != batchSet.end()) batchSet.erase(set);
+        if (batchDepth > 0) batchDeleted.emplace(key);
+    }
+
+    // One row's upsert, bound from the cached value whatever its C++ type.
+    bool WriteRow(const std::string& key, const PrefValue& v) {
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(upsert, 2, TypeName(static_cast<PrefType>(v.index())), -1, SQLITE_STATIC);
+        std::visit(
+            [this](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    sqlite3_bind_text(upsert, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+                else if constexpr (std::is_integral_v<T>)
+                    sqlite3_bind_int64(upsert, 3, static_cast<sqlite3_int64>(value));
+                else
+                    sqlite3_bind_double(upsert, 3, static_cast<double>(value));
+            },
+            v);
+        int rc = sqlite3_step(upsert);
+        sqlite3_reset(upsert);
+        sqlite3_clear_bindings(upsert);
+        return rc == SQLITE_DONE;
+    }
+
+    bool DeleteRow(const std::string& key) {
+        sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(remove);
+        sqlite3_reset(remove);
+        sqlite3_clear_bindings(remove);
+        return rc == SQLITE_DONE;
+    }
+
+    // Writes everything the batch changed in one transaction. On failure nothing of it is
+    // in the file and it all stays pending.
+    bool CommitBatch() {
+        if (batchSet.empty() && batchDeleted.empty() && !batchDeleteAll) return true;
+        if (!upsert || !remove || !removeAll) {
+            Log::Error("Prefs: could not store a batch of changes: no database");
+            return false;
+        }
+        bool ok = Exec("BEGIN IMMEDIATE");
+        if (ok && batchDeleteAll) {
+            ok = sqlite3_step(removeAll) == SQLITE_DONE;
+            sqlite3_reset(removeAll);
+        }
+        for (auto it = batchDeleted.begin(); ok && it != batchDeleted.end(); ++it) ok = DeleteRow(*it);
+        for (auto it = batchSet.begin(); ok && it != batchSet.end(); ++it)
+            if (auto found = cache.find(*it); found != cache.end()) ok = WriteRow(found->first, found->second.value);
+        if (ok) ok = Exec("COMMIT");
+        if (!ok) {
+            const std::string reason = Message();
+            Exec("ROLLBACK");
+            Log::Error("Prefs: could not store a batch of " + std::to_string(batchSet.size() + batchDeleted.size()) +
+                       " changes: " + reason);
+            return false;
+        }
+        for (const std::string& key : batchSet)
+            if (auto found = cache.find(key); found != cache.end()) found->second.stored = true;
+        ForgetBatch();
+        return true;
+    }
+
     void CloseDb() {
+        ForgetBatch();
         sqlite3_finalize(upsert);
         sqlite3_finalize(remove);
         sqlite3_finalize(removeAll);
@@ -278,6 +364,8 @@ struct PrefsStore {
         if (it == cache.end()) it = cache.emplace(std::string(key), CachedPref{}).first;
         it->second.value = std::move(value);
         it->second.stored = false;
+        NoteBatchSet(key);
+        if (batchDepth > 0) return;
         if (!upsert) {
             Step(nullptr, "save", key);
             return;
@@ -375,6 +463,8 @@ void Prefs::DeleteKey(std::string_view key) {
     auto it = store.cache.find(key);
     if (it == store.cache.end()) return;
     store.cache.erase(it);
+    store.NoteBatchDelete(key);
+    if (store.batchDepth > 0) return;
     if (store.remove) sqlite3_bind_text(store.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     store.Step(store.remove, "delete", key);
 }
@@ -384,6 +474,11 @@ void Prefs::DeleteAll() {
     std::lock_guard lock(store.mutex);
     store.EnsureOpen();
     store.cache.clear();
+    if (store.batchDepth > 0) {
+        store.ForgetBatch();
+        store.batchDeleteAll = true;
+        return;
+    }
     store.Step(store.removeAll, "delete", "*");
 }
 
@@ -398,6 +493,64 @@ nlohmann::ordered_json Prefs::Dump() {
         else out[key] = std::get<std::string>(pref.value);
     }
     return out;
+}
+
+Prefs::Batch::Batch() {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    ++store.batchDepth;
+}
+
+Prefs::Batch::~Batch() {
+    if (open_) Commit();
+}
+
+bool Prefs::Batch::Commit() {
+    if (!open_) return true;
+    open_ = false;
+    PrefsStore& store = Store();
+    bool stored = true;
+    std::vector<std::function<void(bool)>> callbacks;
+    {
+        std::lock_guard lock(store.mutex);
+        if (--store.batchDepth > 0) return true;
+        stored = store.CommitBatch();
+        callbacks.swap(store.afterCommit);
+    }
+    // Outside the lock: a callback may read, set or open a batch of its own.
+    for (auto& callback : callbacks) callback(stored);
+    return stored;
+}
+
+bool Prefs::InBatch() {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    return store.batchDepth > 0;
+}
+
+void Prefs::AfterCommit(std::function<void(bool stored)> fn) {
+    if (!fn) return;
+    {
+        PrefsStore& store = Store();
+        std::lock_guard lock(store.mutex);
+        if (store.batchDepth > 0) {
+            store.afterCommit.push_back(std::move(fn));
+            return;
+        }
+    }
+    fn(true);
+}
+
+std::vector<std::string> Prefs::KeysWithPrefix(std::string_view prefix) {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    store.EnsureOpen();
+    std::vector<std::string> keys;
+    for (auto it = store.cache.lower_bound(prefix); it != store.cache.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        keys.push_back(it->first);
+    }
+    return keys;
 }
 
 }  // namespace vex
