@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +66,8 @@ struct Kind {
     // What the started program reads back.
     std::function<Snapshot(GameController*)> read;
 };
+
+void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
 
 vex::Connection OnGems(std::function<void()> fn) { return CurrencyController::GemOperation.Connect(std::move(fn)); }
 vex::Connection OnCoins(std::function<void()> fn) { return CurrencyController::CoinOperation.Connect(std::move(fn)); }
