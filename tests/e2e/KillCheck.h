@@ -179,13 +179,24 @@ struct Announced {
     void ReadNew(const std::string& dir) {
         const fs::path path = fs::path(dir) / "analytics.jsonl";
         if (!fs::exists(path)) return;
-        if (fs::file_size(path) < offset) offset = 0;  // started again (rotated)
+        if (fs::file_size(path) < offset) {
+            // Moved aside when it grew large: the rest of the old file first.
+            ReadFrom(fs::path(dir) / "analytics.1.jsonl", offset);
+            offset = 0;
+        }
+        offset = ReadFrom(path, offset);
+    }
+
+private:
+    // Reads the whole lines of `path` from byte `from` on; returns where it stopped.
+    std::uintmax_t ReadFrom(const fs::path& path, std::uintmax_t from) {
         std::ifstream in(path);
-        in.seekg(static_cast<std::streamoff>(offset));
+        if (!in) return from;
+        in.seekg(static_cast<std::streamoff>(from));
         std::string line;
         while (std::getline(in, line)) {
             if (in.eof()) break;  // a line still being written is read next time
-            offset += line.size() + 1;
+            from += line.size() + 1;
             json r = json::parse(line, nullptr, false);
             if (!r.is_object() || r.value("service", "") != "analytics" || r.value("kind", "") != "event") continue;
             const std::string name = r.value("name", "");
@@ -200,6 +211,7 @@ struct Announced {
             else if (name == "level_up") waveRecord = std::max(waveRecord, level);
             else if (name == "BossKilled") bossesKilled = std::max(bossesKilled, level);
         }
+        return from;
     }
 };
 

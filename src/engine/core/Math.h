@@ -95,9 +95,18 @@ inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 inline bool Approximately(float a, float b) { return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f); }
-inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
-inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+// The whole part of v as an int, saturating: values beyond the int range give INT_MIN or
+// INT_MAX and NaN gives 0, so a number read from a file or the network never reaches an
+// undefined conversion. Every float-to-int conversion of outside values goes through it.
+inline int TruncToInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+inline int FloorToInt(float v) { return TruncToInt(std::floor(static_cast<double>(v))); }
+inline int CeilToInt(float v) { return TruncToInt(std::ceil(static_cast<double>(v))); }
+inline int RoundToInt(float v) { return TruncToInt(std::nearbyint(static_cast<double>(v))); }
 inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 inline float PingPong(float t, float length) { t = Repeat(t, length * 2); return length - std::fabs(t - length); }
 inline float MoveTowards(float cur, float target, float maxDelta) {

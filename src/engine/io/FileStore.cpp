@@ -1,19 +1,26 @@
 #include "engine/io/FileStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/BoundedFile.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Json.h"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vex {
 namespace {
+
+// Whether the last WriteAtomic failed; read by the game to warn the player.
+std::atomic<bool> g_lastWriteFailed{false};
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
@@ -57,6 +64,8 @@ bool SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+bool FileStore::LastWriteFailed() { return g_lastWriteFailed.load(); }
+
 bool FileStore::IsValidName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
@@ -65,26 +74,48 @@ bool FileStore::IsValidName(std::string_view name) {
 std::optional<std::string> FileStore::ReadText(std::string_view name) {
     std::string path = TargetPath(name, "read");
     if (path.empty()) return std::nullopt;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) Log::Error("FileStore: cannot read " + path + ": " + std::strerror(errno));
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Log::Error("FileStore: cannot read " + path + ": " + std::strerror(errno));
-            ::close(fd);
+    BoundedFile::Result read = BoundedFile::Read(path, kMaxRecordBytes);
+    switch (read.outcome) {
+        case BoundedFile::Outcome::Read: return std::move(read.text);
+        case BoundedFile::Outcome::Absent: return std::nullopt;
+        case BoundedFile::Outcome::NotRegular:
+        case BoundedFile::Outcome::TooLarge:
+            Log::Error("FileStore: " + path + " is " + read.reason + ", treated as missing");
             return std::nullopt;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
+        case BoundedFile::Outcome::Failed: break;
     }
-    ::close(fd);
-    return text;
+    Log::Error("FileStore: cannot read " + path + ": " + read.reason);
+    return std::nullopt;
+}
+
+int FileStore::RemoveStaleTemporaries() {
+    const std::string& folder = DataDir::Get();
+    if (folder.empty()) return 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view file = entry->d_name;
+        // ".<record>.tmp-<pid>", as WriteAtomic names them.
+        std::size_t mark = file.rfind(".tmp-");
+        if (file.size() < 2 || file.front() != '.' || mark == std::string_view::npos || mark < 2) continue;
+        std::string_view digits = file.substr(mark + 5);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        long pid = std::stol(std::string(digits));
+        // A writer still alive may be between its write and its rename.
+        if (pid == ::getpid() || (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))) continue;
+        std::string path = DataDir::PathOf(file);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    if (removed > 0) {
+        Log::Info("FileStore: removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+                  " left by interrupted writes in " + folder);
+        SyncFolder(folder);
+    }
+    return removed;
 }
 
 bool FileStore::WriteAtomic(std::string_view name, std::string_view text) {
@@ -97,6 +128,7 @@ bool FileStore::WriteAtomic(std::string_view name, std::string_view text) {
         std::string reason = std::strerror(errno);
         ::unlink(temp.c_str());
         Log::Error("FileStore: cannot write " + path + " (" + step + "): " + reason);
+        g_lastWriteFailed.store(true);
         return false;
     };
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -115,6 +147,7 @@ bool FileStore::WriteAtomic(std::string_view name, std::string_view text) {
     }
     if (::close(fd) != 0) return fail("close");
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename");
+    g_lastWriteFailed.store(false);
     // The new text is in place now; a folder that cannot be flushed only weakens durability.
     if (!SyncFolder(DataDir::Get()))
         Log::Warning("FileStore: could not flush the data folder after writing " + path + ": " + std::strerror(errno));

@@ -5,6 +5,7 @@
 // half of one. Used by the game's record storage, the reminders and the remote tuning.
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,11 @@ namespace vex {
 
 class FileStore {
 public:
-    // The whole file, or nothing when it is absent (silently) or unreadable (logged).
+    // Largest record read back; a bigger file is no record of ours.
+    static constexpr std::size_t kMaxRecordBytes = 4u << 20;
+
+    // The whole file, or nothing when it is absent (silently), unreadable, not a regular
+    // file (a FIFO, a device) or larger than kMaxRecordBytes (each logged in one line).
     static std::optional<std::string> ReadText(std::string_view name);
     // Replaces the file with text atomically and durably; false (logged) when it could not.
     static bool WriteAtomic(std::string_view name, std::string_view text);
@@ -24,6 +29,13 @@ public:
     static std::optional<nlohmann::ordered_json> ReadJson(std::string_view name);
     // Writes the value in compact form through WriteAtomic.
     static bool WriteJson(std::string_view name, const nlohmann::ordered_json& value);
+
+    // True when the last WriteAtomic of the process failed (until one succeeds).
+    static bool LastWriteFailed();
+
+    // Deletes the temporary files of writes that were cut short (".<name>.tmp-<pid>" of a
+    // process no longer running) from the data folder; returns how many. Run at start-up.
+    static int RemoveStaleTemporaries();
 
     // True for a plain file name that stays inside the folder: not empty, not "." or "..",
     // no path separator or NUL.

@@ -2,29 +2,40 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
+#include "engine/io/Json.h"
+#include "engine/time/Time.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
-#include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace vex {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Variant index matches PrefType.
-using PrefValue = std::variant<int, float, std::string>;
+// Variant index matches PrefType. Integers are kept at the 64 bits SQLite stores, so a
+// stored value beyond the int range is seen as it is (and saturated by GetInt), never
+// silently wrapped.
+using PrefValue = std::variant<std::int64_t, float, std::string>;
+
+// Seconds between two log lines about the same failing store.
+constexpr float kFailureLogPeriod = 60.0f;
 
 struct CachedPref {
     PrefValue value;
@@ -65,93 +76,24 @@ struct PrefsStore {
     std::string path;  // empty while in memory
     std::map<std::string, CachedPref, std::less<>> cache;
     bool warnedInMemory = false;
-
-    // The open batches and what they changed, waiting for the outermost commit.
+    // Changes the database has not taken yet (a full disk, a read-only file): keys whose
+    // cached value or deletion still has to reach it, retried on every later change and
+    // by RetryUnsaved.
+    std::set<std::string, std::less<>> unsaved;
+    bool unsavedDeleteAll = false;
+    std::optional<float> lastFailureLog;  // Time::realtimeSinceStartup of the last line
+    int failuresSinceLog = 0;
+    bool simulateFailure = false;
+    // The open batches, the keys they changed (set or deleted) and what runs after the
+    // outermost one commits.
     int batchDepth = 0;
-    std::set<std::string, std::less<>> batchSet;
-    std::set<std::string, std::less<>> batchDeleted;
+    std::set<std::string, std::less<>> batchKeys;
     bool batchDeleteAll = false;
     std::vector<std::function<void(bool)>> afterCommit;
 
     ~PrefsStore() { CloseDb(); }
 
-    void ForgetBatch() {
-        batchSet.clear();
-        batchDeleted.clear();
-        batchDeleteAll = false;
-    }
-
-    // Inside a batch a change only marks its key; the commit writes it.
-    void NoteBatchSet(std::string_view key) {
-        if (auto gone = batchDeleted.find(key); gone != batchDeleted.end()) batchDeleted.erase(gone);
-        if (batchDepth > 0) batchSet.emplace(key);
-    }
-    void NoteBatchDelete(std::string_view key) {
-        if (auto set = batchSet.find(key); set != batchSet.end()) batchSet.erase(set);
-        if (batchDepth > 0) batchDeleted.emplace(key);
-    }
-
-    // One row's upsert, bound from the cached value whatever its C++ type.
-    bool WriteRow(const std::string& key, const PrefValue& v) {
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(upsert, 2, TypeName(static_cast<PrefType>(v.index())), -1, SQLITE_STATIC);
-        std::visit(
-            [this](const auto& value) {
-                using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    sqlite3_bind_text(upsert, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-                else if constexpr (std::is_integral_v<T>)
-                    sqlite3_bind_int64(upsert, 3, static_cast<sqlite3_int64>(value));
-                else
-                    sqlite3_bind_double(upsert, 3, static_cast<double>(value));
-            },
-            v);
-        int rc = sqlite3_step(upsert);
-        sqlite3_reset(upsert);
-        sqlite3_clear_bindings(upsert);
-        return rc == SQLITE_DONE;
-    }
-
-    bool DeleteRow(const std::string& key) {
-        sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        int rc = sqlite3_step(remove);
-        sqlite3_reset(remove);
-        sqlite3_clear_bindings(remove);
-        return rc == SQLITE_DONE;
-    }
-
-    // Writes everything the batch changed in one transaction. On failure nothing of it is
-    // in the file and it all stays pending.
-    bool CommitBatch() {
-        if (batchSet.empty() && batchDeleted.empty() && !batchDeleteAll) return true;
-        if (!upsert || !remove || !removeAll) {
-            Log::Error("Prefs: could not store a batch of changes: no database");
-            return false;
-        }
-        bool ok = Exec("BEGIN IMMEDIATE");
-        if (ok && batchDeleteAll) {
-            ok = sqlite3_step(removeAll) == SQLITE_DONE;
-            sqlite3_reset(removeAll);
-        }
-        for (auto it = batchDeleted.begin(); ok && it != batchDeleted.end(); ++it) ok = DeleteRow(*it);
-        for (auto it = batchSet.begin(); ok && it != batchSet.end(); ++it)
-            if (auto found = cache.find(*it); found != cache.end()) ok = WriteRow(found->first, found->second.value);
-        if (ok) ok = Exec("COMMIT");
-        if (!ok) {
-            const std::string reason = Message();
-            Exec("ROLLBACK");
-            Log::Error("Prefs: could not store a batch of " + std::to_string(batchSet.size() + batchDeleted.size()) +
-                       " changes: " + reason);
-            return false;
-        }
-        for (const std::string& key : batchSet)
-            if (auto found = cache.find(key); found != cache.end()) found->second.stored = true;
-        ForgetBatch();
-        return true;
-    }
-
     void CloseDb() {
-        ForgetBatch();
         sqlite3_finalize(upsert);
         sqlite3_finalize(remove);
         sqlite3_finalize(removeAll);
@@ -160,6 +102,12 @@ struct PrefsStore {
         db = nullptr;
         path.clear();
         cache.clear();
+        unsaved.clear();
+        unsavedDeleteAll = false;
+        lastFailureLog.reset();
+        failuresSinceLog = 0;
+        batchKeys.clear();
+        batchDeleteAll = false;
     }
 
     std::string Message() const { return OneLine(db ? sqlite3_errmsg(db) : "out of memory"); }
@@ -206,7 +154,7 @@ struct PrefsStore {
             CachedPref pref;
             pref.stored = true;
             switch (*type) {
-                case PrefType::Int: pref.value = sqlite3_column_int(select, 2); break;
+                case PrefType::Int: pref.value = static_cast<std::int64_t>(sqlite3_column_int64(select, 2)); break;
                 case PrefType::Float:
                     // SQLite keeps a NaN as NULL.
                     pref.value = sqlite3_column_type(select, 2) == SQLITE_NULL
@@ -345,15 +293,121 @@ struct PrefsStore {
     }
 
     bool Step(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
-        int rc = statement ? sqlite3_step(statement) : SQLITE_MISUSE;
+        int rc = simulateFailure ? SQLITE_FULL : statement ? sqlite3_step(statement) : SQLITE_MISUSE;
         if (statement) {
             sqlite3_reset(statement);
             sqlite3_clear_bindings(statement);
         }
         if (rc == SQLITE_DONE) return true;
-        Log::Error("Prefs: could not " + std::string(action) + " key \"" + std::string(key) + "\": " +
-                   (db ? Message() : std::string("no database")));
+        std::string reason = simulateFailure ? std::string(sqlite3_errstr(SQLITE_FULL))
+                             : db              ? Message()
+                                               : std::string("no database");
+        ReportFailure(action, key, reason);
         return false;
+    }
+
+    // One line at the first failure and at most one a minute after it, however many
+    // changes fail in between; the changes themselves wait in `unsaved`.
+    void ReportFailure(std::string_view action, std::string_view key, const std::string& reason) {
+        float now = Time::realtimeSinceStartup();
+        if (lastFailureLog && now - *lastFailureLog < kFailureLogPeriod) {
+            ++failuresSinceLog;
+            return;
+        }
+        std::string line = "Prefs: could not " + std::string(action) + " key \"" + std::string(key) + "\": " + reason;
+        if (failuresSinceLog > 0)
+            line += " (" + std::to_string(failuresSinceLog) + " more failed since the last report)";
+        line += "; progress is kept in memory and saving is retried";
+        Log::Error(line);
+        lastFailureLog = now;
+        failuresSinceLog = 0;
+    }
+
+    // Writes one key's cached value, or its deletion when it is no longer cached.
+    bool WriteKey(std::string_view key) {
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            if (remove) sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            return Step(remove, "delete", key);
+        }
+        if (!upsert) return Step(nullptr, "save", key);
+        const PrefValue& v = it->second.value;
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(upsert, 2, TypeName(static_cast<PrefType>(v.index())), -1, SQLITE_STATIC);
+        if (const std::int64_t* i = std::get_if<std::int64_t>(&v)) sqlite3_bind_int64(upsert, 3, *i);
+        else if (const float* f = std::get_if<float>(&v)) sqlite3_bind_double(upsert, 3, *f);
+        else {
+            const std::string& text = std::get<std::string>(v);
+            sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        it->second.stored = Step(upsert, "save", key);
+        return it->second.stored;
+    }
+
+    // Writes key, or inside a batch marks it for the batch's commit. When earlier changes
+    // still wait (a failed batch among them), the key goes with them in one transaction, so
+    // that a batch's changes reach the file together even when they are retried.
+    void Commit(std::string_view key) {
+        if (batchDepth > 0) {
+            batchKeys.emplace(key);
+            return;
+        }
+        if (unsaved.empty() && !unsavedDeleteAll) {
+            if (!WriteKey(key)) unsaved.emplace(key);
+            return;
+        }
+        const std::size_t earlier = unsaved.size();
+        unsaved.emplace(key);
+        WriteWaiting(earlier);
+    }
+
+    // Writes every waiting change in one transaction; true when nothing waits any more.
+    bool RetryUnsaved() { return WriteWaiting(unsaved.size()); }
+
+    // Writes what waits (of which `earlier` changes waited from failures before) in one
+    // transaction; true when nothing waits any more.
+    bool WriteWaiting(std::size_t earlier) {
+        if (unsaved.empty() && !unsavedDeleteAll) return true;
+        if (!db || !WriteTogether(unsaved, unsavedDeleteAll)) return false;
+        unsaved.clear();
+        unsavedDeleteAll = false;
+        if (earlier > 0 && lastFailureLog) {
+            Log::Info("Prefs: saving works again; " + std::to_string(earlier) + " waiting change" +
+                      (earlier == 1 ? "" : "s") + " written");
+            lastFailureLog.reset();
+            failuresSinceLog = 0;
+        }
+        return true;
+    }
+
+    // Writes the keys (their cached values, or their deletion when no longer cached), after
+    // deleting every row first with deleteAll, in one transaction. On failure nothing of it
+    // is in the file and every key is marked as not stored.
+    bool WriteTogether(const std::set<std::string, std::less<>>& keys, bool deleteAll) {
+        bool ok = Exec("BEGIN IMMEDIATE");
+        if (!ok) ReportFailure("begin storing", "*", Message());
+        if (ok && deleteAll) ok = Step(removeAll, "delete", "*");
+        for (auto it = keys.begin(); ok && it != keys.end(); ++it) ok = WriteKey(*it);
+        if (ok) {
+            ok = Exec("COMMIT");
+            if (!ok) ReportFailure("commit", "*", Message());
+        }
+        if (ok) return true;
+        Exec("ROLLBACK");
+        for (const std::string& key : keys)
+            if (auto it = cache.find(key); it != cache.end()) it->second.stored = false;
+        return false;
+    }
+
+    // The outermost batch's commit: its changes and whatever else waits, in one transaction.
+    // What fails waits with the other unsaved changes and is retried as one group.
+    bool CommitBatch() {
+        const std::size_t earlier = unsaved.size();
+        for (const std::string& key : batchKeys) unsaved.insert(key);
+        unsavedDeleteAll = unsavedDeleteAll || batchDeleteAll;
+        batchKeys.clear();
+        batchDeleteAll = false;
+        return WriteWaiting(earlier);
     }
 
     void Set(std::string_view key, PrefValue value) {
@@ -364,22 +418,7 @@ struct PrefsStore {
         if (it == cache.end()) it = cache.emplace(std::string(key), CachedPref{}).first;
         it->second.value = std::move(value);
         it->second.stored = false;
-        NoteBatchSet(key);
-        if (batchDepth > 0) return;
-        if (!upsert) {
-            Step(nullptr, "save", key);
-            return;
-        }
-        const PrefValue& v = it->second.value;
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(upsert, 2, TypeName(static_cast<PrefType>(v.index())), -1, SQLITE_STATIC);
-        if (const int* i = std::get_if<int>(&v)) sqlite3_bind_int(upsert, 3, *i);
-        else if (const float* f = std::get_if<float>(&v)) sqlite3_bind_double(upsert, 3, *f);
-        else {
-            const std::string& s = std::get<std::string>(v);
-            sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-        }
-        it->second.stored = Step(upsert, "save", key);
+        Commit(key);
     }
 };
 
@@ -419,10 +458,15 @@ const std::string& Prefs::FilePath() {
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
+    std::int64_t value = GetInt64(key, defaultValue);
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+std::int64_t Prefs::GetInt64(std::string_view key, std::int64_t defaultValue) {
     PrefsStore& store = Store();
     std::lock_guard lock(store.mutex);
     const CachedPref* pref = store.Find(key);
-    const int* value = pref ? std::get_if<int>(&pref->value) : nullptr;
+    const std::int64_t* value = pref ? std::get_if<std::int64_t>(&pref->value) : nullptr;
     return value ? *value : defaultValue;
 }
 
@@ -442,7 +486,7 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return value ? *value : std::string(defaultValue);
 }
 
-void Prefs::SetInt(std::string_view key, int value) { Store().Set(key, value); }
+void Prefs::SetInt(std::string_view key, int value) { Store().Set(key, static_cast<std::int64_t>(value)); }
 void Prefs::SetFloat(std::string_view key, float value) { Store().Set(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { Store().Set(key, std::string(value)); }
 
@@ -463,10 +507,7 @@ void Prefs::DeleteKey(std::string_view key) {
     auto it = store.cache.find(key);
     if (it == store.cache.end()) return;
     store.cache.erase(it);
-    store.NoteBatchDelete(key);
-    if (store.batchDepth > 0) return;
-    if (store.remove) sqlite3_bind_text(store.remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    store.Step(store.remove, "delete", key);
+    store.Commit(key);
 }
 
 void Prefs::DeleteAll() {
@@ -474,23 +515,44 @@ void Prefs::DeleteAll() {
     std::lock_guard lock(store.mutex);
     store.EnsureOpen();
     store.cache.clear();
+    store.unsaved.clear();
     if (store.batchDepth > 0) {
-        store.ForgetBatch();
+        store.batchKeys.clear();
         store.batchDeleteAll = true;
         return;
     }
-    store.Step(store.removeAll, "delete", "*");
+    if (!store.Step(store.removeAll, "delete", "*")) store.unsavedDeleteAll = true;
+}
+
+bool Prefs::HasUnsavedChanges() {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    return !store.unsaved.empty() || store.unsavedDeleteAll;
+}
+
+bool Prefs::RetryUnsaved() {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    return store.RetryUnsaved();
+}
+
+void Prefs::SimulateWriteFailureForTests(bool failing) {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    store.simulateFailure = failing;
 }
 
 nlohmann::ordered_json Prefs::Dump() {
     PrefsStore& store = Store();
     std::lock_guard lock(store.mutex);
     store.EnsureOpen();
+    // The cache is a sorted map of unique keys, so members are appended without the search
+    // operator[] would make for each one (which made a dump of many keys quadratic).
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const auto& [key, pref] : store.cache) {
-        if (const int* i = std::get_if<int>(&pref.value)) out[key] = *i;
-        else if (const float* f = std::get_if<float>(&pref.value)) out[key] = ShortestDouble(*f);
-        else out[key] = std::get<std::string>(pref.value);
+        if (const std::int64_t* i = std::get_if<std::int64_t>(&pref.value)) Json::AppendMember(out, key, *i);
+        else if (const float* f = std::get_if<float>(&pref.value)) Json::AppendMember(out, key, ShortestDouble(*f));
+        else Json::AppendMember(out, key, std::get<std::string>(pref.value));
     }
     return out;
 }

@@ -10,8 +10,14 @@
 // Used before Open, Prefs opens the current data folder (DataDir::Get()) when one is set,
 // otherwise an in-memory database whose keys are lost at exit (with one warning), so it
 // never touches a folder nobody chose. A documented process-wide store, like Time.
+//
+// Integers are stored and read as 64 bits. A change the database refuses (a full disk) stays
+// in memory, is logged once and then at most once a minute, and is written by the next
+// change that succeeds or by RetryUnsaved; HasUnsavedChanges tells the game to warn the
+// player meanwhile.
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,7 +40,10 @@ public:
     // The database file in use; empty while keys are kept in memory (or nothing is open).
     static const std::string& FilePath();
 
+    // An int key, saturated to the int range (a stored 10^18 reads as INT_MAX).
     static int GetInt(std::string_view key, int defaultValue = 0);
+    // An int key at the full 64 bits it is stored with.
+    static std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetFloat(std::string_view key, float value);
@@ -46,6 +55,13 @@ public:
     static std::optional<PrefType> TypeOf(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+
+    // True while some change could not be written to the database yet.
+    static bool HasUnsavedChanges();
+    // Writes every waiting change; true when none waits any more.
+    static bool RetryUnsaved();
+    // Makes every database write fail as a full disk would, until called with false.
+    static void SimulateWriteFailureForTests(bool failing);
 
     // Every key in byte order with its value typed: ints as JSON integers, floats as JSON
     // numbers with a fraction (in their shortest exact form), strings as strings.

@@ -1,11 +1,10 @@
 #include "engine/io/Resources.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/BoundedFile.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -62,15 +61,15 @@ void Resolve() {
     }
 }
 
-std::optional<std::string> ReadRegularFile(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+// The text of an asset file; nothing for an absent one, and nothing with a logged line for
+// one that is not a regular file or is too large to be an asset of ours.
+std::optional<std::string> ReadAssetFile(const std::string& path) {
+    BoundedFile::Result read = BoundedFile::Read(path, BoundedFile::kDefaultMaxBytes);
+    if (read.outcome == BoundedFile::Outcome::Read) return std::move(read.text);
+    if (read.outcome != BoundedFile::Outcome::Absent)
+        Log::Error("Resources: " + path + " is " + (read.outcome == BoundedFile::Outcome::Failed ? "unreadable: " : "") +
+                   read.reason + ", treated as missing");
+    return std::nullopt;
 }
 
 }  // namespace
@@ -108,7 +107,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     std::string base = PathOf(name);
     if (base.empty()) return std::nullopt;
     for (const char* extension : {".xml", ".json", ".txt", ""}) {
-        if (auto text = ReadRegularFile(base + extension)) return text;
+        if (auto text = ReadAssetFile(base + extension)) return text;
     }
     Log::Warning("Resources: no text asset \"" + std::string(name) + "\" in " + Root() +
                  " (tried .xml, .json, .txt and the bare name)");

@@ -4,11 +4,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/io/BoundedFile.h"
+#include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteSource.h"
@@ -62,11 +65,13 @@ void WarnOnce(WarnKind kind, std::string_view name) {
 
 bool ParseCatalogueUnchecked(std::string_view text, const std::string& dir) {
     auto& lib = Lib();
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("The sprite catalogue cannot be parsed");
+    std::string error;
+    std::optional<nlohmann::ordered_json> parsed = Json::Parse(text, &error);
+    if (!parsed || !parsed->is_object()) {
+        Log::Error("The sprite catalogue cannot be parsed" + (error.empty() ? std::string() : " (" + error + ")"));
         return false;
     }
+    const nlohmann::ordered_json& doc = *parsed;
     lib.catalogue.clear();
     lib.sets.clear();
     lib.spritesDir = dir;
@@ -117,15 +122,13 @@ void EnsureCatalogue() {
     lib.catalogueTried = true;
     const std::string path = Resources::PathOf("sprites/sprites.json");
     if (path.empty()) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning("No sprite catalogue at " + path);
+    BoundedFile::Result read = BoundedFile::Read(path);
+    if (read.outcome != BoundedFile::Outcome::Read) {
+        Log::Warning("No sprite catalogue at " + path + (read.outcome == BoundedFile::Outcome::Absent ? "" : " (" + read.reason + ")"));
         lib.spritesDir = std::filesystem::path(path).parent_path().string();
         return;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    ParseCatalogue(ss.str(), std::filesystem::path(path).parent_path().string());
+    ParseCatalogue(read.text, std::filesystem::path(path).parent_path().string());
 }
 
 SpriteSource* SourceForFile(const std::string& path) {
@@ -245,14 +248,12 @@ void Sprites::AddSet(std::string name, std::vector<std::string> members) {
 }
 
 bool Sprites::LoadCatalogue(const std::string& jsonPath, const std::string& spritesDir) {
-    std::ifstream in(jsonPath, std::ios::binary);
-    if (!in) {
-        Log::Error("Cannot read the sprite catalogue " + jsonPath);
+    BoundedFile::Result read = BoundedFile::Read(jsonPath);
+    if (read.outcome != BoundedFile::Outcome::Read) {
+        Log::Error("Cannot read the sprite catalogue " + jsonPath + ": " + read.reason);
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return LoadCatalogueText(ss.str(), spritesDir);
+    return LoadCatalogueText(read.text, spritesDir);
 }
 
 bool Sprites::LoadCatalogueText(std::string_view json, const std::string& spritesDir) {

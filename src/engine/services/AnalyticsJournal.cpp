@@ -1,8 +1,10 @@
 #include "engine/services/AnalyticsJournal.h"
 
 #include <cerrno>
+#include <optional>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -10,8 +12,42 @@
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Json.h"
+#include "engine/time/Time.h"
 
 namespace vex {
+namespace {
+
+std::size_t& RotateBytes() {
+    static std::size_t bytes = AnalyticsJournal::kRotateBytes;  // the journal's own setting
+    return bytes;
+}
+
+// A full disk fails every record: one line at the first failure, then at most one a minute.
+void ReportFailure(const std::string& line) {
+    static std::optional<float> lastLine;  // the journal's own state
+    static int quiet = 0;
+    const float now = Time::realtimeSinceStartup();
+    if (lastLine && now - *lastLine < 60.0f) {
+        ++quiet;
+        return;
+    }
+    Log::Error(line + (quiet > 0 ? " (" + std::to_string(quiet) + " more records lost since the last report)" : ""));
+    lastLine = now;
+    quiet = 0;
+}
+
+}  // namespace
+
+void AnalyticsJournal::SetRotateBytes(std::size_t bytes) { RotateBytes() = bytes > 0 ? bytes : kRotateBytes; }
+
+void AnalyticsJournal::RotateIfFull(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (static_cast<unsigned long long>(info.st_size) < RotateBytes()) return;
+    std::string previous = DataDir::PathOf(kPreviousFileName);
+    if (::rename(path.c_str(), previous.c_str()) != 0)
+        Log::Error("Analytics: cannot rotate " + path + ": " + std::strerror(errno));
+}
 
 nlohmann::ordered_json AnalyticsJournal::ToJson(const ServiceRecord& record) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
@@ -38,9 +74,10 @@ bool AnalyticsJournal::Append(const ServiceRecord& record) {
         return false;
     }
     std::string line = Line(record) + "\n";
+    RotateIfFull(path);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("Analytics: cannot open " + path + ": " + std::strerror(errno));
+        ReportFailure("Analytics: cannot open " + path + ": " + std::strerror(errno));
         return false;
     }
     // One write of the whole line: an append is never interleaved or cut by a crash of ours.
@@ -57,7 +94,7 @@ bool AnalyticsJournal::Append(const ServiceRecord& record) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (!ok) Log::Error("Analytics: cannot write " + path + ": " + std::strerror(errno));
+    if (!ok) ReportFailure("Analytics: cannot write " + path + ": " + std::strerror(errno));
     ::close(fd);
     return ok;
 }

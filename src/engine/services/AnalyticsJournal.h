@@ -8,6 +8,9 @@
 // Integer values are JSON integers, texts JSON strings, in the order they were given. Each
 // record is written with one append and the file is closed again, so a crash never leaves
 // half a line. Main thread only. The end-to-end tests read the file back.
+// Once the file reaches kRotateBytes it becomes analytics.1.jsonl (replacing the one before)
+// and a fresh analytics.jsonl starts, so the journal never takes more than twice that.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +41,8 @@ struct ServiceRecord {
 class AnalyticsJournal {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
+    static constexpr const char* kPreviousFileName = "analytics.1.jsonl";
+    static constexpr std::size_t kRotateBytes = 4u << 20;
 
     static nlohmann::ordered_json ToJson(const ServiceRecord& record);
     // The line written for a record (without the newline).
@@ -45,6 +50,11 @@ public:
     // Appends the record to analytics.jsonl; false when there is no data folder (warned
     // once) or the file cannot be written (logged).
     static bool Append(const ServiceRecord& record);
+    // Changes the size at which the journal rotates (0 restores kRotateBytes); for tests.
+    static void SetRotateBytes(std::size_t bytes);
+
+private:
+    static void RotateIfFull(const std::string& path);
 };
 
 }  // namespace vex

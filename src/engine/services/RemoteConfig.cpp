@@ -84,9 +84,25 @@ std::optional<RemoteValues> DocumentFrom(const nlohmann::ordered_json& json, std
         if (why) *why = "the document is not a JSON object";
         return std::nullopt;
     }
+    if (json.size() > RemoteConfig::kMaxKeys) {
+        if (why)
+            *why = "the document has " + std::to_string(json.size()) + " keys, more than the " +
+                   std::to_string(RemoteConfig::kMaxKeys) + " a tuning document may hold";
+        return std::nullopt;
+    }
     RemoteValues values;
-    for (auto it = json.begin(); it != json.end(); ++it)
-        values[it.key()] = it->is_string() ? it->get<std::string>() : Json::Dump(*it);
+    std::size_t dropped = 0;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        std::string value = it->is_string() ? it->get<std::string>() : Json::Dump(*it);
+        if (value.size() > RemoteConfig::kMaxValueBytes) {
+            ++dropped;
+            continue;
+        }
+        values[it.key()] = std::move(value);
+    }
+    if (dropped > 0)
+        Log::Warning("Remote tuning: left out " + std::to_string(dropped) + " value" + (dropped == 1 ? "" : "s") +
+                     " larger than " + std::to_string(RemoteConfig::kMaxValueBytes) + " bytes");
     return values;
 }
 
@@ -108,7 +124,18 @@ void RemoteConfig::Set(std::unique_ptr<RemoteConfig> service) {
 
 // ---- RemoteConfigValues ----
 
-void RemoteConfigValues::SetDefaults(const RemoteValues& defaults) { defaults_ = defaults; }
+void RemoteConfigValues::SetDefaults(const RemoteValues& defaults) {
+    defaults_ = defaults;
+    KeepUsed(active_);
+}
+
+void RemoteConfigValues::KeepUsed(RemoteValues& values) const {
+    if (defaults_.empty()) return;
+    for (auto it = values.begin(); it != values.end();) {
+        if (defaults_.find(it->first) == defaults_.end()) it = values.erase(it);
+        else ++it;
+    }
+}
 
 bool RemoteConfigValues::Activate() {
     std::optional<RemoteValues> fetched;
@@ -117,6 +144,7 @@ bool RemoteConfigValues::Activate() {
         fetched.swap(fetched_);
     }
     if (!fetched) return false;
+    KeepUsed(*fetched);
     active_ = std::move(*fetched);
     OnActivated(active_);
     return true;
@@ -328,7 +356,7 @@ void HttpRemoteConfig::Run(std::shared_ptr<RemoteFetchTask> task) {
 void HttpRemoteConfig::OnActivated(const RemoteValues& active) {
     if (options_.cacheFile.empty() || DataDir::Get().empty()) return;
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : active) json[key] = value;
+    for (const auto& [key, value] : active) Json::AppendMember(json, key, value);
     FileStore::WriteJson(options_.cacheFile, json);
 }
 

@@ -13,8 +13,14 @@
 // active one at the next start, until a newer fetch is activated. The address comes from
 // assets/settings.json, key "remoteConfigUrl"; an empty address fails every fetch at once.
 //
+// A document holds at most kMaxKeys keys (a larger one is refused whole) and values of at
+// most kMaxValueBytes (larger ones are left out); once the game has registered its defaults
+// only the keys it registered are kept, in memory and in the kept copy, so start-up stays
+// quick whatever the server sent.
+//
 // ManualRemoteConfig is the test double: its fetches end when the test says so.
 #include <atomic>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,6 +55,9 @@ class RemoteConfig {
 public:
     virtual ~RemoteConfig() = default;
 
+    static constexpr std::size_t kMaxKeys = 256;
+    static constexpr std::size_t kMaxValueBytes = 64u << 10;
+
     // Values GetString falls back to for keys no activated document holds.
     virtual void SetDefaults(const RemoteValues& defaults) = 0;
     // Starts a fetch; with cacheExpirySeconds > 0 a fetch that succeeded less than that long
@@ -78,7 +87,12 @@ protected:
     void StoreFetched(RemoteValues values);
     // Main thread, after a document became active.
     virtual void OnActivated(const RemoteValues& /*active*/) {}
-    void SetActive(RemoteValues values) { active_ = std::move(values); }
+    void SetActive(RemoteValues values) {
+        active_ = std::move(values);
+        KeepUsed(active_);
+    }
+    // Drops the keys the game registered no default for (none while no default is set).
+    void KeepUsed(RemoteValues& values) const;
 
 private:
     RemoteValues defaults_;

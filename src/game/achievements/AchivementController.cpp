@@ -1,71 +1,294 @@
 #include "game/achievements/AchivementController.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "game/achievements/Achivement.h"
+#include "game/currency/CurrencyController.h"
+#include "game/run/Storage.h"
 
 namespace vexgame {
 
-void AchivementController::SaveAchivementDatas() { vex::Log::Info("first shape: AchivementController.SaveAchivementDatas()"); }
+namespace {
 
-void AchivementController::WaveComplete(int count) {
-    vex::Log::Info("first shape: AchivementController.WaveComplete(" + std::to_string(count) + ")");
+constexpr float kPulseScale = 1.4f;
+constexpr float kPulseTime = 0.1f;
+constexpr int kPulseLoops = 4;
+constexpr float kPulsePeriodMin = 5.0f;
+constexpr float kPulsePeriodMax = 10.0f;
+
+constexpr const char* kTypeNames[kAchivementTypeCount] = {
+    "WaveComplete",        "KillTheBoss",          "BuyTower",      "SellTower",      "KillEnemy",
+    "CollectCoin",         "CollectGem",           "SpendCoin",     "SpendGem",       "UseMeteorPowerUp",
+    "UseArrowRainPowerUp", "UseLightningPowerUp",  "UseTowerBoostPowerUp", "UsePowerUp", "UpgradeTower",
+    "UpgradePowerUp",      "WatchRewardAd",        "UseGemExchange", "GetDailyGift",
+};
+
+// A stored count as the row keeps it: never negative.
+float StoredValue(int v) { return static_cast<float>(std::max(v, 0)); }
+// The count as the record keeps it, truncated toward zero and within an int.
+int RecordValue(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= static_cast<float>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(v);
 }
 
-void AchivementController::KillTheBoss(int count) {
-    vex::Log::Info("first shape: AchivementController.KillTheBoss(" + std::to_string(count) + ")");
+}  // namespace
+
+void AchivementController::Awake() {
+    if (instance == nullptr) instance = this;
 }
 
-void AchivementController::KillEnemy(int count) {
-    vex::Log::Info("first shape: AchivementController.KillEnemy(" + std::to_string(count) + ")");
+void AchivementController::Start() { SetUp(); }
+
+void AchivementController::OnDestroy() {
+    if (instance == this) instance = nullptr;
 }
 
-void AchivementController::CollectCoin(int value) {
-    vex::Log::Info("first shape: AchivementController.CollectCoin(" + std::to_string(value) + ")");
+void AchivementController::SetUp() {
+    if (setUp_) return;
+    setUp_ = true;
+    if (instance == nullptr) instance = this;
+    for (const vex::Ref<Achivement>& entry : observers)
+        if (Achivement* row = entry.Get()) AttachRow(row);
+    GetAchivementDatas();
 }
 
-void AchivementController::CollectGem(int value) {
-    vex::Log::Info("first shape: AchivementController.CollectGem(" + std::to_string(value) + ")");
+Subject* AchivementController::SubjectOf(int type) {
+    switch (static_cast<AchivementType>(type)) {
+        case AchivementType::WaveComplete: return &waveCompleteSubject;
+        case AchivementType::KillTheBoss: return &killTheBossSubject;
+        case AchivementType::BuyTower: return &buyTowerSubject;
+        case AchivementType::SellTower: return &sellTowerSubject;
+        case AchivementType::KillEnemy: return &killEnemySubject;
+        case AchivementType::CollectCoin: return &collectCoinSubject;
+        case AchivementType::CollectGem: return &collectGemSubject;
+        case AchivementType::SpendCoin: return &spendCoinSubject;
+        case AchivementType::SpendGem: return &spendGemSubject;
+        case AchivementType::UseMeteorPowerUp: return &useMeteorPowerUpSubject;
+        case AchivementType::UseArrowRainPowerUp: return &useArrowRainPowerUpSubject;
+        case AchivementType::UseLightningPowerUp: return &useLightningPowerUpSubject;
+        case AchivementType::UseTowerBoostPowerUp: return &useTowerBoostPowerUpSubject;
+        case AchivementType::UsePowerUp: return nullptr;
+        case AchivementType::UpgradeTower: return &upgradeTowerSubject;
+        case AchivementType::UpgradePowerUp: return &upgradePowerUpSubject;
+        case AchivementType::WatchRewardAd: return &watchRewardAdSubject;
+        case AchivementType::UseGemExchange: return &useGemExchangeSubject;
+        case AchivementType::GetDailyGift: return &getDailyGiftSubject;
+    }
+    return nullptr;
 }
 
-void AchivementController::SpendCoin(int value) {
-    vex::Log::Info("first shape: AchivementController.SpendCoin(" + std::to_string(value) + ")");
+void AchivementController::AttachRow(Achivement* row) {
+    const int type = static_cast<int>(row->achivementType);
+    if (row->achivementType == AchivementType::UsePowerUp) {
+        // Every power-up's use counts: meteor, arrow rain, lightning, tower boost.
+        useMeteorPowerUpSubject.AddObserver(row);
+        useArrowRainPowerUpSubject.AddObserver(row);
+        useLightningPowerUpSubject.AddObserver(row);
+        useTowerBoostPowerUpSubject.AddObserver(row);
+        return;
+    }
+    if (type < 0 || type >= kAchivementTypeCount) return;
+    if (Subject* subject = SubjectOf(type)) subject->AddObserver(row);
 }
 
-void AchivementController::SpendGem(int value) {
-    vex::Log::Info("first shape: AchivementController.SpendGem(" + std::to_string(value) + ")");
+void AchivementController::RemoveObserver(Achivement* row) {
+    if (!row) return;
+    if (row->achivementType == AchivementType::UsePowerUp) {
+        useMeteorPowerUpSubject.RemoveObserver(row);
+        useArrowRainPowerUpSubject.RemoveObserver(row);
+        useLightningPowerUpSubject.RemoveObserver(row);
+        useTowerBoostPowerUpSubject.RemoveObserver(row);
+        return;
+    }
+    const int type = static_cast<int>(row->achivementType);
+    if (type < 0 || type >= kAchivementTypeCount) return;
+    if (Subject* subject = SubjectOf(type)) subject->RemoveObserver(row);
 }
 
-void AchivementController::BuyTower(int count) {
-    vex::Log::Info("first shape: AchivementController.BuyTower(" + std::to_string(count) + ")");
+void AchivementController::GetAchivementDatas() {
+    std::optional<AchivementDatas> saved = Storage::GetData(achivementDatas, kRecordName);
+    if (!saved) {
+        achivementDatas = AchivementDatas{};
+        vex::Log::Info("Create New AchivementDatas");
+        for (const vex::Ref<Achivement>& entry : observers)
+            if (Achivement* row = entry.Get()) {
+                row->value = 0;
+                row->achivementLevel = 0;
+            }
+    } else {
+        achivementDatas = std::move(*saved);
+        vex::Log::Info("Read AchivementDatas from Local");
+        for (const vex::Ref<Achivement>& entry : observers) {
+            Achivement* row = entry.Get();
+            if (!row) continue;
+            row->value = 0;
+            row->achivementLevel = 0;
+            for (const AchivementData& data : achivementDatas.achivementDatas) {
+                if (data.ID != row->ID) continue;
+                // Clamped to the row's range: a level past the last one reads as completed.
+                row->value = StoredValue(data.achivementValue);
+                row->achivementLevel = std::clamp(data.achivementLevel, 0, row->LevelCount());
+                break;
+            }
+        }
+    }
+    for (const vex::Ref<Achivement>& entry : observers)
+        if (Achivement* row = entry.Get()) {
+            row->SetAchivementLimit();
+            row->SetStarStates();
+        }
 }
 
-void AchivementController::SellTower(int count) {
-    vex::Log::Info("first shape: AchivementController.SellTower(" + std::to_string(count) + ")");
+bool AchivementController::RebuildRecord(const Achivement* claimed, int claimedLevel) {
+    achivementDatas.achivementDatas.clear();
+    for (const vex::Ref<Achivement>& entry : observers) {
+        const Achivement* row = entry.Get();
+        if (!row) continue;
+        const int level = row == claimed ? claimedLevel : row->achivementLevel;
+        if (row->value > 0 || level > 0) achivementDatas.achivementDatas.push_back({row->ID, RecordValue(row->value), level});
+    }
+    return !achivementDatas.achivementDatas.empty();
 }
 
-void AchivementController::UpgradeTower(int count) {
-    vex::Log::Info("first shape: AchivementController.UpgradeTower(" + std::to_string(count) + ")");
+void AchivementController::SaveAchivementDatas() {
+    if (!RebuildRecord(nullptr, 0)) return;
+    vex::Log::Info("Save AchivementDatas to Local");
+    Storage::SaveData(achivementDatas, kRecordName);
 }
 
-void AchivementController::UseMeteorPowerUp(int count) {
-    vex::Log::Info("first shape: AchivementController.UseMeteorPowerUp(" + std::to_string(count) + ")");
+void AchivementController::StoreClaimAndPay(const Achivement& row, int prize) {
+    // Record first, then the balance.
+    if (RebuildRecord(&row, row.achivementLevel + 1)) {
+        vex::Log::Info("Save AchivementDatas to Local");
+        Storage::SaveData(achivementDatas, kRecordName);
+    }
+    if (CurrencyController* wallet = CurrencyController::instance) wallet->AddGem(prize);
 }
 
-void AchivementController::UseArrowRainPowerUp(int count) {
-    vex::Log::Info("first shape: AchivementController.UseArrowRainPowerUp(" + std::to_string(count) + ")");
+void AchivementController::OnApplicationPause(bool paused) {
+    if (paused) SaveAchivementDatas();
 }
 
-void AchivementController::UseLightningPowerUp(int count) {
-    vex::Log::Info("first shape: AchivementController.UseLightningPowerUp(" + std::to_string(count) + ")");
+void AchivementController::OnApplicationQuit() { SaveAchivementDatas(); }
+
+void AchivementController::UnlockCheck() {
+    int ready = 0;
+    for (const vex::Ref<Achivement>& entry : observers)
+        if (const Achivement* row = entry.Get(); row && row->isReadyToCollect) ++ready;
+    vex::GameObject* plain = notifyObject.Get();
+    vex::GameObject* counting = notifyObjectWithCount.Get();
+    if (ready == 0) {
+        if (plain) plain->SetActive(false);
+        if (counting) counting->SetActive(false);
+        notifyAnimationIsActive = false;
+        SetNotifyAnimationState(false);
+        notifyIconTimePeriod = 0.0f;
+        return;
+    }
+    if (ready == 1) {
+        if (plain) plain->SetActive(true);
+        if (counting) counting->SetActive(false);
+    } else {
+        if (plain) plain->SetActive(false);
+        if (counting) {
+            counting->SetActive(true);
+            if (vex::Text* count = counting->GetComponentInChildren<vex::Text>(true)) count->SetText(std::to_string(ready));
+        }
+    }
+    notifyAnimationIsActive = true;
 }
 
-void AchivementController::UseTowerBoostPowerUp(int count) {
-    vex::Log::Info("first shape: AchivementController.UseTowerBoostPowerUp(" + std::to_string(count) + ")");
+void AchivementController::SetNotifyAnimationState(bool state) {
+    vex::GameObject* badges[] = {notifyObject.Get(), notifyObjectWithCount.Get()};
+    for (vex::GameObject* badge : badges) {
+        if (!badge) continue;
+        vex::Transform* t = badge->transform();
+        if (state) {
+            if (!badge->activeSelf() || vex::Tweens::IsTweening(t)) continue;
+            vex::TransformTweens::Scale(t, kPulseScale, kPulseTime).SetLoops(kPulseLoops, vex::LoopType::Yoyo).SetUnscaled();
+        } else {
+            vex::Tweens::KillAll(t);
+            t->SetLocalScale({1, 1, 1});
+        }
+    }
 }
 
-void AchivementController::UpgradePowerUp(int count) {
-    vex::Log::Info("first shape: AchivementController.UpgradePowerUp(" + std::to_string(count) + ")");
+void AchivementController::FixedUpdate() {
+    if (!notifyAnimationIsActive) return;
+    if (notifyIconTimePeriod > 0) {
+        notifyIconTimePeriod -= vex::Time::fixedDeltaTime();
+        return;
+    }
+    notifyIconTimePeriod = vex::Random::Range(kPulsePeriodMin, kPulsePeriodMax);
+    SetNotifyAnimationState(true);
 }
+
+int AchivementController::BadgeCount() const {
+    const vex::GameObject* plain = notifyObject.Get();
+    const vex::GameObject* counting = notifyObjectWithCount.Get();
+    if (counting && counting->activeSelf()) {
+        int ready = 0;
+        for (const vex::Ref<Achivement>& entry : observers)
+            if (const Achivement* row = entry.Get(); row && row->isReadyToCollect) ++ready;
+        return ready;
+    }
+    return plain && plain->activeSelf() ? 1 : 0;
+}
+
+nlohmann::ordered_json AchivementController::DumpRows() const {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const vex::Ref<Achivement>& entry : observers) {
+        const Achivement* row = entry.Get();
+        if (!row) continue;
+        const int type = static_cast<int>(row->achivementType);
+        nlohmann::ordered_json e;
+        e["ID"] = row->ID;
+        e["type"] = type >= 0 && type < kAchivementTypeCount ? nlohmann::ordered_json(kTypeNames[type])
+                                                             : nlohmann::ordered_json(type);
+        e["level"] = row->achivementLevel;
+        e["value"] = RecordValue(row->value);
+        e["limit"] = RecordValue(row->achivementLimit);
+        e["ready"] = row->isReadyToCollect;
+        e["completed"] = row->IsCompleted();
+        list.push_back(std::move(e));
+    }
+    return list;
+}
+
+void AchivementController::Report(Subject& subject, int value) {
+    if (!setUp_) SetUp();
+    subject.Notify(static_cast<float>(value), true);
+}
+
+void AchivementController::WaveComplete(int value) { Report(waveCompleteSubject, value); }
+void AchivementController::KillTheBoss(int value) { Report(killTheBossSubject, value); }
+void AchivementController::BuyTower(int value) { Report(buyTowerSubject, value); }
+void AchivementController::SellTower(int value) { Report(sellTowerSubject, value); }
+void AchivementController::KillEnemy(int value) { Report(killEnemySubject, value); }
+void AchivementController::CollectCoin(int value) { Report(collectCoinSubject, value); }
+void AchivementController::CollectGem(int value) { Report(collectGemSubject, value); }
+void AchivementController::SpendCoin(int value) { Report(spendCoinSubject, value); }
+void AchivementController::SpendGem(int value) { Report(spendGemSubject, value); }
+void AchivementController::UseMeteorPowerUp(int value) { Report(useMeteorPowerUpSubject, value); }
+void AchivementController::UseArrowRainPowerUp(int value) { Report(useArrowRainPowerUpSubject, value); }
+void AchivementController::UseLightningPowerUp(int value) { Report(useLightningPowerUpSubject, value); }
+void AchivementController::UseTowerBoostPowerUp(int value) { Report(useTowerBoostPowerUpSubject, value); }
+void AchivementController::UpgradeTower(int value) { Report(upgradeTowerSubject, value); }
+void AchivementController::UpgradePowerUp(int value) { Report(upgradePowerUpSubject, value); }
+void AchivementController::WatchRewardAd(int value) { Report(watchRewardAdSubject, value); }
+void AchivementController::UseGemExchange(int value) { Report(useGemExchangeSubject, value); }
+void AchivementController::GetDailyGift(int value) { Report(getDailyGiftSubject, value); }
 
 }  // namespace vexgame

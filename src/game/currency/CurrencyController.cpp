@@ -44,8 +44,9 @@ void WriteCounters(const std::vector<vex::Ref<vex::Text>>& texts, int shown) {
 
 void CurrencyController::Awake() {
     instance = this;
-    gemCount = targetGemCount = vex::Prefs::GetInt(Constants::gemCount);
-    coinCount = targetCoinCount = vex::Prefs::GetInt(Constants::coinCount);
+    // A balance below zero can only come from a tampered store; it reads as empty.
+    gemCount = targetGemCount = std::max(0, vex::Prefs::GetInt(Constants::gemCount));
+    coinCount = targetCoinCount = std::max(0, vex::Prefs::GetInt(Constants::coinCount));
     SetCoinCount();
     SetGemCount();
 }

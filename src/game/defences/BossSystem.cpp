@@ -107,7 +107,8 @@ bool BossSystem::LoadContent(std::string_view assetName) {
 // ---- Boss levels ----
 
 void BossSystem::AwakeEvents() {
-    currentBossIndex = vex::Prefs::GetInt(Constants::killedBossCount);
+    // Beyond the bosses anyone could beat, a stored count is a tampered store.
+    currentBossIndex = std::clamp(vex::Prefs::GetInt(Constants::killedBossCount), 0, kMaxKilledBossCount);
     if (GameController::instance) GameController::instance->bossIndex = currentBossIndex;
     if (vex::Prefs::GetInt(Constants::bossKilled) != 1) return;
 

@@ -58,6 +58,8 @@ struct UnlockedPacks {
 
 class BossSystem : public vex::Component {
 public:
+    // Most bosses a stored count may claim; more is read as this many.
+    static constexpr int kMaxKilledBossCount = 100000;
     // Gems paid per boss killed.
     static constexpr int kPrizePerBoss = 50;
     // Width the prize panel's flag grows to.

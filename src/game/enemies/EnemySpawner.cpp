@@ -1,5 +1,7 @@
 #include "game/enemies/EnemySpawner.h"
 
+#include "engine/core/Math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -56,16 +58,18 @@ float EnemySpawner::HealthMultiplier() const {
 
 // ---- Statistics ----
 
+// The products saturate at the int limit (vex::Mathf::TruncToInt) instead of overflowing, so
+// no tuning value or stored progress can wrap an enemy's health round to nothing.
 int EnemySpawner::EnemyHealth(int level, int bossIndex, float hardness, float healthMultiplier) {
     const float base = 20.0f * std::pow(healthMultiplier, static_cast<float>(level));
-    const int perLevel = static_cast<int>(base) * (bossIndex + 1);
-    return static_cast<int>(static_cast<float>(perLevel) * hardness);
+    const int perLevel = vex::Mathf::TruncToInt(static_cast<double>(vex::Mathf::TruncToInt(base)) * (static_cast<double>(bossIndex) + 1.0));
+    return vex::Mathf::TruncToInt(static_cast<double>(static_cast<float>(perLevel) * hardness));
 }
 
 int EnemySpawner::BossHealth(int enemyCount, int bossIndex, float hardness, float healthMultiplier) {
     const float factor = bossIndex >= 1 ? 2.0f : 1.0f;
-    const int times = static_cast<int>(static_cast<float>(enemyCount) * 1.2f * factor);
-    return times * EnemyHealth(enemyCount, bossIndex, hardness, healthMultiplier);
+    const int times = vex::Mathf::TruncToInt(static_cast<float>(enemyCount) * 1.2f * factor);
+    return vex::Mathf::TruncToInt(static_cast<double>(times) * EnemyHealth(enemyCount, bossIndex, hardness, healthMultiplier));
 }
 
 float EnemySpawner::EnemySpeed(int level) {
@@ -75,7 +79,8 @@ float EnemySpawner::EnemySpeed(int level) {
 
 int EnemySpawner::EnemyPrize(int level, int bossIndex) {
     const float a = level <= 2 ? 25.0f : 10.0f;
-    return static_cast<int>(a * std::pow(kPrizeGrowth, static_cast<float>(level))) * (bossIndex + 1);
+    return vex::Mathf::TruncToInt(static_cast<double>(vex::Mathf::TruncToInt(a * std::pow(kPrizeGrowth, static_cast<float>(level)))) *
+                                  (static_cast<double>(bossIndex) + 1.0));
 }
 
 double EnemySpawner::AggressivenessThreshold(int level) {

@@ -1,5 +1,7 @@
 #include "game/powerups/PowerUpController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -82,11 +84,12 @@ void PowerUpController::GetPowerUpDatas() {
             matched = true;
             p->SetLevel(entry.powerUpLevel);
             PowerUp* power = p->powerUp.Get();
-            if (power && entry.powerUpCooldown > 0) {
+            // Time left beyond the full cooldown is a tampered file: read as the full cooldown.
+            if (power && entry.powerUpCooldown > 0 && std::isfinite(entry.powerUpCooldown)) {
                 // Cool down from the time that was left; the full cooldown comes back at once,
                 // so the fill continues from 1 - left / full.
                 const float full = power->cooldown;
-                power->cooldown = entry.powerUpCooldown;
+                power->cooldown = full > 0 ? std::min(entry.powerUpCooldown, full) : entry.powerUpCooldown;
                 power->CooldownActivation();
                 power->cooldown = full;
                 if (vex::Button* button = power->powerUpButton.Get()) button->SetInteractable(false);

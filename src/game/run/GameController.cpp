@@ -57,10 +57,14 @@ vex::Text* ChildText(const vex::Component* owner, const char* name) {
 
 void GameController::Awake() {
     instance = this;
+    // Stored progress is read inside the game's ranges, so a tampered store cannot reach
+    // an overflow: difficulty 1..kMaxHardness, waves and the record 0..kMaxWaveIndex.
     hardness = Prefs::GetFloat(Constants::hardness, 1.0f);
-    waveIndex = Prefs::GetInt(Constants::waveIndex);
-    lastReachedWave = Prefs::GetInt(Constants::lastReachedWave);
-    waveRecord = Prefs::GetInt(Constants::waveRecord);
+    if (!(hardness >= 1.0f)) hardness = 1.0f;
+    hardness = std::min(hardness, kMaxHardness);
+    waveIndex = std::clamp(Prefs::GetInt(Constants::waveIndex), 0, kMaxWaveIndex);
+    lastReachedWave = std::clamp(Prefs::GetInt(Constants::lastReachedWave), 0, kMaxWaveIndex);
+    waveRecord = std::clamp(Prefs::GetInt(Constants::waveRecord), 0, kMaxWaveIndex);
     vex::Time::SetTimeScale(1);
 
     BossSystem* boss = bossSystem.Get();

@@ -48,6 +48,11 @@ class WaveController;
 
 class GameController : public vex::Component {
 public:
+    // Ranges stored progress is read in: the difficulty, and the wave index, the level's
+    // record and the wave record (far beyond any real game, far below an overflow).
+    static constexpr float kMaxHardness = 1000.0f;
+    static constexpr int kMaxWaveIndex = 1000000;
+
     // The live controller; set at set-up, cleared when it goes.
     static inline GameController* instance = nullptr;
     // Set once a same-wave retry was paid with a video; stays set until the program ends.

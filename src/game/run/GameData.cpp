@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -69,6 +70,44 @@ std::optional<GameData> GameData::FromJson(const nlohmann::ordered_json& json, s
     data.barrierMaxHealth = values[2];
     data.extraGiftLevelPeriod = static_cast<int>(period.get<long long>());
     return data;
+}
+
+namespace {
+
+std::string Text(float value) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e9f) return std::to_string(static_cast<long long>(value));
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
+template <class T>
+void KeepInRange(T& value, T previous, T low, T high, const char* field, std::vector<std::string>* reasons) {
+    if (value >= low && value <= high) return;
+    if (reasons) {
+        auto show = [](T v) {
+            if constexpr (std::is_same_v<T, float>) return Text(v);
+            else return std::to_string(v);
+        };
+        reasons->push_back(std::string(field) + " " + show(value) + " is outside " + show(low) + ".." + show(high) +
+                           ", keeping " + show(previous));
+    }
+    value = previous;
+}
+
+}  // namespace
+
+GameData GameData::WithinRanges(const GameData& proposed, const GameData& previous, std::vector<std::string>* reasons) {
+    GameData out = proposed;
+    KeepInRange(out.towerUpgradeMultiplier, previous.towerUpgradeMultiplier, kTowerUpgradeMultiplierMin,
+                kTowerUpgradeMultiplierMax, kFields[0], reasons);
+    KeepInRange(out.enemyHealthMultiplier, previous.enemyHealthMultiplier, kEnemyHealthMultiplierMin,
+                kEnemyHealthMultiplierMax, kFields[1], reasons);
+    KeepInRange(out.barrierMaxHealth, previous.barrierMaxHealth, kBarrierMaxHealthMin, kBarrierMaxHealthMax, kFields[2],
+                reasons);
+    KeepInRange(out.extraGiftLevelPeriod, previous.extraGiftLevelPeriod, kExtraGiftLevelPeriodMin,
+                kExtraGiftLevelPeriodMax, kFields[3], reasons);
+    return out;
 }
 
 std::optional<GameData> GameData::FromJsonText(std::string_view text, std::string* why) {

@@ -64,7 +64,10 @@ void GameDataController::ApplyRemoteValue(const std::string& text) {
         vex::Log::Warning("Remote tuning \"GameData\" not used, keeping the current values: " + why);
         return;
     }
-    gameData = *parsed;
+    // Each value outside its range keeps the one in force, with a line saying so.
+    std::vector<std::string> refused;
+    gameData = GameData::WithinRanges(*parsed, gameData, &refused);
+    for (const std::string& reason : refused) vex::Log::Warning("Remote tuning \"GameData\": " + reason);
 }
 
 }  // namespace vexgame

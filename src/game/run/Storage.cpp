@@ -1,5 +1,8 @@
 #include "game/run/Storage.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -16,6 +19,26 @@ constexpr std::string_view kJournalPrefix = "Journal.";
 std::string FileNameOfKey(const std::string& key) {
     std::string name = key.substr(kJournalPrefix.size());
     return vex::FileStore::IsValidName(name) ? name : std::string();
+}
+
+// Every number of a record saturated to the int range (a non-finite one made 0), so that no
+// record field, int or float, decodes a tampered 1e300 or 2^63 into an undefined
+// conversion. The game's records hold no number beyond that range. The document is at most
+// Json::kMaxDepth deep, so the recursion is bounded.
+void SaturateNumbers(nlohmann::ordered_json& json) {
+    constexpr double kLow = -2147483648.0, kHigh = 2147483647.0;
+    if (json.is_object() || json.is_array()) {
+        for (auto& child : json) SaturateNumbers(child);
+    } else if (json.is_number_float()) {
+        const double v = json.get<double>();
+        if (!std::isfinite(v)) json = 0;
+        else if (v < kLow || v > kHigh) json = v < kLow ? kLow : kHigh;
+    } else if (json.is_number_unsigned()) {
+        if (json.get<std::uint64_t>() > 2147483647u) json = std::int64_t{2147483647};
+    } else if (json.is_number_integer()) {
+        const std::int64_t v = json.get<std::int64_t>();
+        if (v < INT_MIN || v > INT_MAX) json = v < INT_MIN ? std::int64_t{INT_MIN} : std::int64_t{INT_MAX};
+    }
 }
 
 }  // namespace
@@ -77,15 +100,19 @@ void Storage::ReplayJournal() {
 
 std::optional<nlohmann::ordered_json> Storage::ReadRecord(std::string_view filePath) {
     const std::string name = FileNameOf(filePath);
+    std::optional<nlohmann::ordered_json> json;
     if (std::optional<std::string> journal = JournalText(name)) {
         // Committed but not yet in its file: this is the record.
         ReplayJournal();
         if (journal->empty()) return std::nullopt;
-        return vex::Json::Parse(*journal);
+        json = vex::Json::Parse(*journal);
+    } else {
+        ReplayJournal();
+        // FileStore logs the one line for a file that does not parse.
+        json = vex::FileStore::ReadJson(name);
     }
-    ReplayJournal();
-    // FileStore logs the one line for a file that does not parse.
-    return vex::FileStore::ReadJson(name);
+    if (json) SaturateNumbers(*json);
+    return json;
 }
 
 bool Storage::WriteRecord(std::string_view filePath, const nlohmann::ordered_json& json) {

@@ -1,6 +1,8 @@
 #include "game/scenes/DefencesBuilder.h"
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,7 +60,15 @@ constexpr const char* kFogSvg =
     R"svg(<stop offset="100%" stop-color="#ffffff" stop-opacity="0"/>)svg"
     R"svg(</linearGradient></defs><rect width="32" height="256" fill="url(#f)"/></svg>)svg";
 
-float Num(const Json& j, float fallback) { return j.is_number() ? j.get<float>() : fallback; }
+// A number of the level templates; anything but a finite number gives the fallback, and
+// coordinates and scales are held to +-kMaxContentNumber, far beyond any battlefield.
+constexpr double kMaxContentNumber = 1000.0;
+float Num(const Json& j, float fallback) {
+    if (!j.is_number()) return fallback;
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) return fallback;
+    return static_cast<float>(std::clamp(v, -kMaxContentNumber, kMaxContentNumber));
+}
 Vector2 Point(const Json& j) { return j.is_array() && j.size() >= 2 ? Vector2(Num(j[0], 0), Num(j[1], 0)) : Vector2(); }
 vex::Color ColorOf(const Json& j) {
     if (!j.is_array() || j.size() < 4) return vex::Color::Clear();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/FileStore.h"
 #include "engine/time/Time.h"
 #include "engine/services/RemoteConfig.h"
 #include "game/scenes/AutoPlayer.h"
@@ -46,6 +47,8 @@ vex::GameEntry MakeGameEntry() {
     };
     entry.onStart = [](bool headless) {
         g_headless = headless;
+        // Writes cut short by an earlier crash leave their temporary files behind.
+        vex::FileStore::RemoveStaleTemporaries();
         GameStateDump::Register();
     };
     entry.startAutoplay = [] { AutoPlayer::Begin(); };

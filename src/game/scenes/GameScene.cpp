@@ -26,6 +26,7 @@
 #include "game/enemies/EnemyTemplates.h"
 #include "game/enemies/WaveController.h"
 #include "game/run/GameController.h"
+#include "game/scenes/AchievementsBuilder.h"
 #include "game/scenes/DefencesBuilder.h"
 #include "game/scenes/CastleBuilder.h"
 #include "game/scenes/PanelsBuilder.h"
@@ -34,6 +35,7 @@
 #include "game/scenes/TowersBuilder.h"
 #include "game/scenes/PowerUpsBuilder.h"
 #include "game/scenes/WalletBuilder.h"
+#include "game/ui/SaveProblemNotice.h"
 #include "game/store/ExtraGiftController.h"
 #include "game/store/RateUsController.h"
 #include "game/towers/TowerController.h"
@@ -204,6 +206,20 @@ void BuildGameOverPanel(GameController* game, Transform* canvas) {
     panel->gameObject()->SetActive(false);
 }
 
+// The banner that tells the player progress cannot be saved: a dark red card under the wave
+// indicator, over every panel; touches pass through it. Hidden until needed.
+void BuildSaveProblemNotice(Transform* canvas) {
+    RectTransform* layer = MakeLayer("SaveProblemNotice", canvas, 20);
+    SaveProblemNotice* notice = layer->gameObject()->AddComponent<SaveProblemNotice>();
+    RectTransform* strip = MakeRect("SaveProblemBanner", layer->transform(), {0.5f, 1}, {0, -430}, {860, 130});
+    AddImage(strip, "ui_panel_dark", Color{1.0f, 0.55f, 0.5f, 0.95f});
+    MakeText("Title", strip->transform(), SaveProblemNotice::kTitle, 44, {0, 24}, {820, 60}, kTextColor, true);
+    MakeText("Detail", strip->transform(), SaveProblemNotice::kDetail, 30, {0, -30}, {820, 44}, kTextColor, false,
+             vex::TextAnchor::MiddleCenter, vex::FontStyle::Regular);
+    strip->gameObject()->SetActive(false);
+    notice->banner = strip->gameObject();
+}
+
 void BuildInterface(GameController* game) {
     vex::Canvas* canvas = vex::Canvas::Create("UICanvas", 0);
     canvas->SetReferenceResolution({1080, 1920});
@@ -254,9 +270,11 @@ void BuildInterface(GameController* game) {
     BuildWallet(hud->transform(), nullptr);
     game->inGameCanvases = {hud->GetComponent<vex::GraphicRaycaster>(), tabBar->GetComponent<vex::GraphicRaycaster>()};
     BuildPanels(game->uiPanelController.Get());
+    BuildAchievements(game->achivementController.Get(), c);
     BuildGameOverPanel(game, c);
     vex::GameObject* camera = GameObject::Find("Main Camera");
     BuildBossPrizePanel(game->bossSystem.Get(), c, camera ? camera->transform() : nullptr, game->uiPanelController.Get());
+    BuildSaveProblemNotice(c);
 }
 
 // Phones narrower than 9:16 see the whole width of the battlefield: the camera widens its view

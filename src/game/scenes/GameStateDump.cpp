@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/app/HeadlessRunner.h"
+#include "game/achievements/AchivementController.h"
 #include "game/currency/CurrencyController.h"
 #include "game/defences/Barrier.h"
 #include "game/defences/BarrierController.h"
@@ -151,6 +152,8 @@ nlohmann::ordered_json GameStateDump::Build() {
     } else {
         out["powerUps"] = nullptr;
     }
+    out["achievements"] = AchivementController::instance ? AchivementController::instance->DumpRows() : nullptr;
+    out["achievementBadge"] = AchivementController::instance ? nlohmann::ordered_json(AchivementController::instance->BadgeCount()) : nullptr;
     return out;
 }
 

@@ -382,8 +382,10 @@ void TowerController::GetTowerLevelDatas() {
             vex::Log::Warning("TowerLevelDatas: unknown tower type " + entry.towerType);
             continue;
         }
-        const int damage = GetTowerDamageForMultipleLevel(entry.towerType, entry.towerLevel);
-        editor->PlaceNewTowerWithProperties(static_cast<int>(*type), entry.towerLevel, entry.towerIndex, damage);
+        // A level no purse could have bought is a tampered file: read as the highest level.
+        const int level = std::clamp(entry.towerLevel, 1, kMaxTowerLevel);
+        const int damage = GetTowerDamageForMultipleLevel(entry.towerType, level);
+        editor->PlaceNewTowerWithProperties(static_cast<int>(*type), level, entry.towerIndex, damage);
     }
     restoringTowers_ = false;
 }

@@ -59,6 +59,9 @@ struct TowerLevelDatas {
 
 class TowerController : public vex::Component {
 public:
+    // Highest level a saved tower is restored at.
+    static constexpr int kMaxTowerLevel = 1000;
+
     // Raised by the tower boost with the new attack-speed factor (1 = normal).
     static inline vex::Event<float> TowerSpeedChanged;
     // Raised when a type's upgrade level rises / crosses into a new visual tier.

@@ -1,5 +1,6 @@
 #include "game/towers/UpgradableTower.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -44,7 +45,10 @@ void UpgradableTower::LevelUp(int extraLevel) {
 void UpgradableTower::SetLevel(int levelIndex) {
     if (levelIndex <= 0) return;  // never unlocked: stays locked
     isUnlocked = true;
-    level += levelIndex - 1;
+    // A saved level the table does not reach is read as the last level.
+    const int rows = maxLevel > 0 ? maxLevel : static_cast<int>(upgrades.size());
+    levelIndex = std::min(levelIndex, rows + 1);
+    level = std::clamp(level + levelIndex - 1, 1, rows + 1);
     SetTowerVariables();
     RefreshTowerCost();
     RefreshUITexts();

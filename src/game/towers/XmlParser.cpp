@@ -1,9 +1,11 @@
 #include "game/towers/XmlParser.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/io/Resources.h"
 
 namespace vexgame {
@@ -34,13 +36,17 @@ double XmlParser::Number(const vex::XmlRow& row, std::string_view column) {
     return value ? *value : 0.0;
 }
 
+double XmlParser::NumberIn(const vex::XmlRow& row, std::string_view column, double low, double high) {
+    return std::clamp(Number(row, column), low, high);
+}
+
 std::vector<TowerLevelUpgrades> XmlParser::ParseTowerTable(std::string_view text, std::string_view nameForLog) {
     std::vector<TowerLevelUpgrades> result;
     for (const vex::XmlRow& row : ReadDataRows(text, nameForLog)) {
         TowerLevelUpgrades upgrade;
-        upgrade.extraDamageBonus = static_cast<float>(Number(row, "value1") / 100.0);
-        upgrade.extraLevelUpCost = static_cast<float>(Number(row, "value2") / 100.0);
-        upgrade.upgradeCost = static_cast<int>(Number(row, "value3"));
+        upgrade.extraDamageBonus = static_cast<float>(NumberIn(row, "value1", 0, kMaxPercent) / 100.0);
+        upgrade.extraLevelUpCost = static_cast<float>(NumberIn(row, "value2", 0, kMaxPercent) / 100.0);
+        upgrade.upgradeCost = vex::Mathf::TruncToInt(NumberIn(row, "value3", 0, kMaxWhole));
         result.push_back(upgrade);
     }
     return result;
@@ -56,10 +62,10 @@ std::vector<MeteorLevelUpgrades> XmlParser::ParsePowerUpTable(std::string_view t
     std::vector<MeteorLevelUpgrades> result;
     for (const vex::XmlRow& row : ReadDataRows(text, nameForLog)) {
         MeteorLevelUpgrades upgrade;
-        upgrade.extraDamageBonus = static_cast<float>(Number(row, "value1") / 100.0);
-        upgrade.extraRange = static_cast<float>(Number(row, "value2"));
-        upgrade.extraCooldown = static_cast<int>(Number(row, "value3"));
-        upgrade.upgradeCost = static_cast<int>(Number(row, "value4"));
+        upgrade.extraDamageBonus = static_cast<float>(NumberIn(row, "value1", 0, kMaxPercent) / 100.0);
+        upgrade.extraRange = static_cast<float>(NumberIn(row, "value2", 0, kMaxRangeOrDuration));
+        upgrade.extraCooldown = vex::Mathf::TruncToInt(NumberIn(row, "value3", 0, kMaxWhole));
+        upgrade.upgradeCost = vex::Mathf::TruncToInt(NumberIn(row, "value4", 0, kMaxWhole));
         result.push_back(upgrade);
     }
     return result;

@@ -27,6 +27,15 @@ public:
     // The number in a row's column, "," or "." as the decimal mark; 0 when the column is
     // missing or is not a number.
     static double Number(const vex::XmlRow& row, std::string_view column);
+    // Number, held inside low..high.
+    static double NumberIn(const vex::XmlRow& row, std::string_view column, double low, double high);
+
+    // The ranges table values are read in, so a broken table cannot overflow the game's
+    // figures: percents (multipliers) up to 10^6 %, ranges and durations up to 1000, gem
+    // prices and cooldowns up to the int limit, none below zero.
+    static constexpr double kMaxPercent = 1e6;
+    static constexpr double kMaxRangeOrDuration = 1000.0;
+    static constexpr double kMaxWhole = 2147483647.0;
 
     // The power-up level tables "XML/PowerUps/Meteor", ".../ArrowRain", ".../Lightning" and
     // ".../TowerBoost": value1 / 100 is the damage (speed) bonus, value2 the range or the

@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 namespace vex {
@@ -196,6 +198,82 @@ TEST(JsonTest, DumpDoesNotThrowOnInvalidUtf8) {
     std::string text;
     EXPECT_NO_THROW(text = Json::Dump(value));
     EXPECT_EQ(text, "{\"name\":\"bad \xEF\xBF\xBD byte\"}");
+}
+
+
+// Records that are not regular files, or are far too big, or too deep, read as absent with
+// one line each, at once: a FIFO nobody writes to, a link to the endless zero device, a
+// folder, an oversized file, a record of 100000 brackets.
+TEST_F(FileStoreTest, RecordsThatAreNotPlainFilesOrAreTooBigOrTooDeepReadAsAbsent) {
+    const std::string fifo = folder_ + "/TowerLevelDatas.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", folder_ + "/BarrierDatas.json");
+    fs::create_directory(folder_ + "/PowerUpDatas.json");
+    {
+        std::ofstream big(folder_ + "/AchivementDatas.json", std::ios::binary);
+        big << '[' << std::string(FileStore::kMaxRecordBytes, ' ') << ']';
+    }
+    {
+        std::ofstream deep(folder_ + "/Deep.json", std::ios::binary);
+        deep << std::string(100000, '[') << std::string(100000, ']');
+    }
+    struct Case {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"TowerLevelDatas.json", "is not a regular file, treated as missing"},
+        {"BarrierDatas.json", "is not a regular file, treated as missing"},
+        {"PowerUpDatas.json", "is not a regular file, treated as missing"},
+        {"AchivementDatas.json", "bytes, treated as missing"},
+        {"Deep.json", "nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::ClearCapture();
+        EXPECT_FALSE(FileStore::ReadJson(c.name).has_value());
+        EXPECT_EQ(Log::Count(c.line), 1);
+        EXPECT_EQ(Log::Count("FileStore:"), 1) << "one line";
+    }
+    // A linked record that is a regular file is read as usual.
+    ASSERT_TRUE(FileStore::WriteAtomic("Real.json", "{\"a\":1}"));
+    fs::create_symlink(folder_ + "/Real.json", folder_ + "/Linked.json");
+    EXPECT_EQ(FileStore::ReadText("Linked.json"), std::string("{\"a\":1}"));
+}
+
+TEST_F(FileStoreTest, StaleTemporariesOfDeadWritersAreRemovedAndLiveOnesKept) {
+    // A process that has surely ended: a child that exited and was reaped.
+    pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string deadName = ".TowerLevelDatas.json.tmp-" + std::to_string(dead);
+    const std::string ownName = ".BarrierDatas.json.tmp-" + std::to_string(::getpid());
+    const std::string liveName = ".PowerUpDatas.json.tmp-1";  // init never dies
+    for (const std::string& name : {deadName, ownName, liveName, std::string("TowerLevelDatas.json"),
+                                    std::string(".notes.tmp-abc"), std::string("x.tmp-99999999")}) {
+        std::ofstream(folder_ + "/" + name) << "{}";
+    }
+    fs::create_directory(folder_ + "/.Folder.json.tmp-" + std::to_string(dead));
+    Log::ClearCapture();
+    EXPECT_EQ(FileStore::RemoveStaleTemporaries(), 1);
+    EXPECT_TRUE(Log::Contains("removed 1 temporary file left by interrupted writes"));
+    std::vector<std::string> left = FolderEntries(folder_);
+    EXPECT_EQ(std::count(left.begin(), left.end(), deadName), 0);
+    for (const std::string& kept : {ownName, liveName, std::string("TowerLevelDatas.json"), std::string(".notes.tmp-abc"),
+                                    std::string("x.tmp-99999999"), ".Folder.json.tmp-" + std::to_string(dead)})
+        EXPECT_EQ(std::count(left.begin(), left.end(), kept), 1) << kept;
+    EXPECT_EQ(FileStore::RemoveStaleTemporaries(), 0);
+}
+
+TEST_F(FileStoreTest, AFailedWriteIsRememberedUntilOneSucceeds) {
+    ASSERT_TRUE(FileStore::WriteAtomic("A.json", "{}"));
+    EXPECT_FALSE(FileStore::LastWriteFailed());
+    fs::create_directory(folder_ + "/B.json");
+    fs::create_directory(folder_ + "/B.json/inside");
+    EXPECT_FALSE(FileStore::WriteAtomic("B.json", "{}"));
+    EXPECT_TRUE(FileStore::LastWriteFailed());
+    ASSERT_TRUE(FileStore::WriteAtomic("A.json", "{}"));
+    EXPECT_FALSE(FileStore::LastWriteFailed());
 }
 
 }  // namespace

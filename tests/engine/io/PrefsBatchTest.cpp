@@ -21,7 +21,10 @@ namespace {
 class PrefsBatchTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Prefs::Open(dir_.path())); }
-    void TearDown() override { Prefs::Close(); }
+    void TearDown() override {
+        Prefs::SimulateWriteFailureForTests(false);
+        Prefs::Close();
+    }
 
     // The rows as another connection sees them now: what a crash at this instant leaves.
     std::map<std::string, std::string> OnDisk() const {
@@ -130,6 +133,34 @@ TEST_F(PrefsBatchTest, AfterCommitRunsOnceTheOutermostBatchIsStored) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"at once", "stored 9", "second"}));
     EXPECT_EQ(OnDisk()["After"], "1");
+}
+
+// A full disk refuses the batch: nothing of it reaches the file, it waits whole, and the
+// next change that succeeds writes it whole with itself.
+TEST_F(PrefsBatchTest, ABatchAFullDiskRefusedWaitsWholeAndIsWrittenWhole) {
+    Prefs::SetInt("GemCount", 10);
+    Prefs::SimulateWriteFailureForTests(true);
+    std::vector<bool> reported;
+    {
+        Prefs::Batch batch;
+        Prefs::SetInt("GemCount", 5);
+        Prefs::SetString("Journal.TowerLevelDatas.json", "{}");
+        Prefs::AfterCommit([&](bool stored) { reported.push_back(stored); });
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_EQ(reported, std::vector<bool>{false});
+    EXPECT_TRUE(Prefs::HasUnsavedChanges());
+    Prefs::SetInt("HeartCount", 3);  // still full: fails with the batch
+    EXPECT_EQ(OnDisk(), (Rows{{"GemCount", "10"}}));
+    EXPECT_EQ(Prefs::GetInt("GemCount"), 5) << "the game goes on with its values";
+
+    Prefs::SimulateWriteFailureForTests(false);
+    Prefs::SetInt("CoinCount", 7);
+    EXPECT_FALSE(Prefs::HasUnsavedChanges());
+    EXPECT_EQ(OnDisk(), (Rows{{"CoinCount", "7"},
+                              {"GemCount", "5"},
+                              {"HeartCount", "3"},
+                              {"Journal.TowerLevelDatas.json", "{}"}}));
 }
 
 TEST_F(PrefsBatchTest, KeysWithAPrefixComeInByteOrder) {

@@ -5,6 +5,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/TempDir.h"
+#include "engine/time/Time.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -346,6 +347,93 @@ TEST_F(PrefsTest, BeforeOpenUsesTheDataFolderOrMemory) {
     Prefs::Close();
     EXPECT_FALSE(Prefs::HasKey("Memory")) << "memory keys end with the store";
     Prefs::Close();
+}
+
+
+// Writes rows straight into the database file, as a tampering hand would.
+void WriteRows(const std::string& path, const std::vector<std::string>& statements) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    for (const std::string& sql : statements) ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+TEST_F(PrefsTest, IntegersBeyondThirtyTwoBitsAreReadWholeAndSaturateAsInts) {
+    Prefs::Close();
+    WriteRows(DbPath(), {"INSERT OR REPLACE INTO prefs VALUES ('GemCount', 'int', 1000000000000000000)",
+                         "INSERT OR REPLACE INTO prefs VALUES ('CoinCount', 'int', -9000000000)",
+                         "INSERT OR REPLACE INTO prefs VALUES ('WaveIndex', 'int', 2147483648)"});
+    ASSERT_TRUE(Prefs::Open(dir_.path()));
+    struct Case {
+        const char* key;
+        std::int64_t stored;
+        int asInt;
+    } cases[] = {
+        {"GemCount", 1000000000000000000LL, INT_MAX},
+        {"CoinCount", -9000000000LL, INT_MIN},
+        {"WaveIndex", 2147483648LL, INT_MAX},
+    };
+    nlohmann::ordered_json dump = Prefs::Dump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Prefs::GetInt64(c.key), c.stored);
+        EXPECT_EQ(Prefs::GetInt(c.key), c.asInt) << "never wrapped round to another number";
+        EXPECT_EQ(dump[c.key].get<std::int64_t>(), c.stored);
+    }
+    Prefs::SetInt("GemCount", 7);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt64("GemCount"), 7);
+}
+
+// A store that refuses every write (a full disk): the changes stay readable, the log gets
+// one line at once and then at most one a minute, and once the disk takes writes again the
+// waiting values reach the file, by the next change or by a retry.
+TEST_F(PrefsTest, AFullDiskIsLoggedOnceAMinuteAndTheWaitingValuesAreWrittenLater) {
+    Log::ClearCapture();
+    Time::Reset();
+    Prefs::SetInt("CoinCount", 10);
+    Prefs::SimulateWriteFailureForTests(true);
+    for (int i = 0; i < 500; ++i) Prefs::SetInt("CoinCount", 100 + i);
+    Prefs::SetString("GiftList", "1,2");
+    Prefs::DeleteKey("Missing");  // nothing to delete: no write
+    EXPECT_EQ(Prefs::GetInt("CoinCount"), 599) << "the game goes on with its values";
+    EXPECT_TRUE(Prefs::HasUnsavedChanges());
+    EXPECT_EQ(Log::Count("could not save key"), 1);
+    EXPECT_TRUE(Log::Contains("database or disk is full"));
+
+    Time::BeginFrame(59.0f);
+    Prefs::SetInt("CoinCount", 700);
+    EXPECT_EQ(Log::Count("could not save key"), 1) << "not within the minute";
+    Time::BeginFrame(2.0f);
+    Prefs::SetInt("CoinCount", 701);
+    EXPECT_EQ(Log::Count("could not save key"), 2);
+    EXPECT_TRUE(Log::Contains("(501 more failed since the last report)"));
+    EXPECT_FALSE(Prefs::RetryUnsaved());
+
+    Prefs::SimulateWriteFailureForTests(false);
+    Prefs::SetInt("HeartCount", 3);  // one change that succeeds carries the waiting ones
+    EXPECT_FALSE(Prefs::HasUnsavedChanges());
+    EXPECT_TRUE(Log::Contains("saving works again; 2 waiting changes written"));
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("CoinCount"), 701);
+    EXPECT_EQ(Prefs::GetString("GiftList"), "1,2");
+    EXPECT_EQ(Prefs::GetInt("HeartCount"), 3);
+}
+
+TEST_F(PrefsTest, WaitingDeletionsAreRetriedToo) {
+    Prefs::SetInt("ForceExit", 1);
+    Prefs::SetInt("BossKilled", 1);
+    Prefs::SimulateWriteFailureForTests(true);
+    Prefs::DeleteKey("ForceExit");
+    Prefs::SetInt("BossKilled", 0);
+    EXPECT_FALSE(Prefs::HasKey("ForceExit"));
+    EXPECT_TRUE(Prefs::HasUnsavedChanges());
+    Prefs::SimulateWriteFailureForTests(false);
+    EXPECT_TRUE(Prefs::RetryUnsaved());
+    EXPECT_FALSE(Prefs::HasUnsavedChanges());
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("ForceExit"));
+    EXPECT_EQ(Prefs::GetInt("BossKilled", 9), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Finding the assets folder and loading text assets by name without extension.
 #include "engine/core/Log.h"
+#include "engine/io/BoundedFile.h"
 #include "engine/io/Resources.h"
 #include "engine/io/ScopedEnv.h"
 #include "engine/io/TempDir.h"
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vex {
@@ -59,6 +61,23 @@ TEST_F(ResourcesTest, LoadTextTriesXmlJsonTxtThenTheBareName) {
     EXPECT_TRUE(Log::Contains("no text asset \"XML/PowerUps/Meteor\""));
     EXPECT_EQ(Resources::LoadText("XML/PowerUps/Lightning"), std::string("lightning"));
     EXPECT_EQ(Resources::LoadText("XML/PowerUps/Lightning.json"), std::string("lightning"));
+}
+
+// Content that is a FIFO, a link to the endless zero device or far too large is refused at
+// once with a line, and the loader goes on to the next name in its order.
+TEST_F(ResourcesTest, AssetsThatAreNotPlainFilesOrAreTooLargeAreRefused) {
+    fs::create_directories(assets_ + "/XML");
+    ASSERT_EQ(::mkfifo((assets_ + "/settings.xml").c_str(), 0644), 0);
+    WriteFile(assets_ + "/settings.json", "{}");
+    fs::create_symlink("/dev/zero", assets_ + "/XML/ArrowData.xml");
+    WriteFile(assets_ + "/content/Huge.json", std::string(BoundedFile::kDefaultMaxBytes + 1, ' '));
+
+    EXPECT_EQ(Resources::LoadText("settings"), std::string("{}")) << "the FIFO is passed over";
+    EXPECT_EQ(Log::Count("settings.xml is not a regular file, treated as missing"), 1);
+    EXPECT_FALSE(Resources::LoadText("XML/ArrowData").has_value());
+    EXPECT_EQ(Log::Count("ArrowData.xml is not a regular file"), 1);
+    EXPECT_FALSE(Resources::LoadText("content/Huge").has_value());
+    EXPECT_EQ(Log::Count("Huge.json is larger than"), 1);
 }
 
 TEST_F(ResourcesTest, NamesThatClimbOutAreRefused) {

@@ -2,6 +2,7 @@
 // analytics.jsonl, appending without truncating, no data folder, and the doubles.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "engine/io/FileStore.h"
 #include "engine/io/TempDir.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/AnalyticsJournal.h"
 #include "engine/services/CrashReports.h"
 #include "engine/services/SocialEvents.h"
 
@@ -88,6 +90,25 @@ TEST_F(AnalyticsServicesTest, WithoutADataFolderNothingIsWrittenAndOneWarningIsL
     EXPECT_FALSE(AnalyticsJournal::Append({"analytics", "event", "x", {}}));
     DataDir::Set(dir_.path());
     EXPECT_TRUE(Journal().empty());
+}
+
+// The journal rotates once it reaches its size: the full file becomes analytics.1.jsonl
+// (replacing the one before) and new records start a fresh file, so it never grows past
+// twice the size, and no record is split or lost at the turn.
+TEST_F(AnalyticsServicesTest, TheJournalRotatesAtItsSizeAndKeepsOneEarlierFile) {
+    AnalyticsJournal::SetRotateBytes(1000);
+    const ServiceRecord record{"analytics", "event", "WaveCompleted", {{"level", int64_t{7}}}};
+    const std::size_t lineBytes = AnalyticsJournal::Line(record).size() + 1;
+    const int perFile = static_cast<int>((1000 + lineBytes - 1) / lineBytes);  // lines until the size is reached
+    for (int i = 0; i < 5 * perFile + 3; ++i) ASSERT_TRUE(AnalyticsJournal::Append(record));
+    AnalyticsJournal::SetRotateBytes(0);
+
+    const std::vector<std::string> current = Journal();
+    const std::vector<std::string> previous = Lines(dir_ / "analytics.1.jsonl");
+    EXPECT_EQ(current.size(), 3u);
+    EXPECT_EQ(previous.size(), static_cast<std::size_t>(perFile));
+    for (const std::string& line : previous) EXPECT_EQ(line, AnalyticsJournal::Line(record));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "analytics.2.jsonl"));
 }
 
 TEST(AnalyticsDoubles, RecordInMemoryAndFailOnCommand) {

@@ -4,6 +4,7 @@
 #include "engine/services/RemoteConfig.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/FileStore.h"
+#include "engine/io/Json.h"
 #include "engine/io/TempDir.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -229,6 +231,74 @@ TEST_F(RemoteConfigTest, TheKeptDocumentIsActiveAtTheNextStart) {
     garbled.SetDefaults({{"GameData", "default"}});
     EXPECT_EQ(garbled.GetString("GameData"), "default");
     EXPECT_EQ(Log::Count("kept document"), 1);
+}
+
+// What a hostile or broken server can send: a document nested far too deep, one of more
+// keys than a tuning document holds, values larger than any tuning value. Each is refused
+// (or the value left out) with a line, and the values in force stay.
+TEST_F(RemoteConfigTest, HostileDocumentsAreRefusedAndTheValuesInForceStay) {
+    std::string manyKeys = "{";
+    for (int i = 0; i < 60000; ++i) manyKeys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    manyKeys += ",\"GameData\":\"many\"}";
+    struct Case {
+        const char* what;
+        std::string body;
+        const char* line;
+    } cases[] = {
+        {"nested 100000 deep", "{\"GameData\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 64 levels"},
+        {"60000 keys", manyKeys, "keys, more than the 256"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::ClearCapture();
+        LoopbackHttpServer server([&](const std::string&) { return LoopbackHttpServer::Response{200, c.body}; });
+        HttpRemoteConfig remote(OptionsFor(server.Url()));
+        remote.SetDefaults({{"GameData", "default"}});
+        std::shared_ptr<RemoteFetchTask> task = remote.FetchAsync(0);
+        ASSERT_TRUE(WaitDone(task));
+        EXPECT_EQ(task->status(), Status::Failed);
+        EXPECT_FALSE(remote.Activate());
+        EXPECT_EQ(remote.GetString("GameData"), "default");
+        EXPECT_EQ(Log::Count(c.line), 1);
+    }
+    Log::ClearCapture();
+    const std::string big = "{\"GameData\":\"served\",\"Huge\":\"" + std::string(RemoteConfig::kMaxValueBytes + 1, 'x') + "\"}";
+    LoopbackHttpServer server([&](const std::string&) { return LoopbackHttpServer::Response{200, big}; });
+    HttpRemoteConfig remote(OptionsFor(server.Url()));
+    ASSERT_TRUE(WaitDone(remote.FetchAsync(0)));
+    ASSERT_TRUE(remote.Activate());
+    EXPECT_EQ(remote.GetString("GameData"), "served");
+    EXPECT_EQ(remote.GetString("Huge"), "");
+    EXPECT_EQ(Log::Count("left out 1 value larger than"), 1);
+}
+
+// Only the keys the game registered defaults for are kept, in memory and in the kept copy,
+// so a document full of keys nobody reads costs nothing at the next start; a kept copy of
+// more keys than a document may hold is refused at start.
+TEST_F(RemoteConfigTest, OnlyTheKeysTheGameUsesAreKept) {
+    {
+        LoopbackHttpServer server([](const std::string&) {
+            return LoopbackHttpServer::Response{200, R"({"Unused":"1","GameData":"served","Other":"2"})"};
+        });
+        HttpRemoteConfig remote(OptionsFor(server.Url()));
+        remote.SetDefaults({{"GameData", "default"}});
+        ASSERT_TRUE(WaitDone(remote.FetchAsync(0)));
+        ASSERT_TRUE(remote.Activate());
+        EXPECT_EQ(remote.GetString("GameData"), "served");
+        EXPECT_EQ(remote.GetString("Unused"), "");
+    }
+    EXPECT_EQ(FileStore::ReadText("remote-config.json"), std::string(R"({"GameData":"served"})"));
+
+    nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+    for (int i = 0; i < 60000; ++i) Json::AppendMember(kept, "k" + std::to_string(i), "1");
+    Json::AppendMember(kept, "GameData", "old");
+    ASSERT_TRUE(FileStore::WriteJson("remote-config.json", kept));
+    Log::ClearCapture();
+    HttpRemoteConfig offline(OptionsFor(""));
+    offline.SetDefaults({{"GameData", "default"}});
+    EXPECT_EQ(offline.GetString("GameData"), "default");
+    EXPECT_EQ(Log::Count("ignoring the kept document"), 1);
 }
 
 TEST(ManualRemoteConfigTest, FetchesEndOnlyWhenTheTestSays) {

@@ -7,8 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "DefencesFixture.h"
+#include "engine/io/Resources.h"
+#include "engine/io/ScopedEnv.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -133,6 +140,55 @@ TEST_F(TemplateSystemTest, TemplateWithoutExtraObjectsSwitchesNothingElseOn) {
     EXPECT_EQ(bare->templateIndex, 0) << "two rows, two templates";
     bare->SetLevelImages();
     EXPECT_TRUE(extra->activeSelf());
+}
+
+
+// A level template file with coordinates no battlefield has (1e30, -1e300, 3.4e38): each
+// number is held to the builder's range, so the battlefield is built and drawn, placements
+// and their buttons included, without an overflow anywhere.
+TEST_F(TemplateSystemTest, HugeTemplateCoordinatesAreHeldInsideTheBuildersRange) {
+    namespace fs = std::filesystem;
+    const fs::path real = vex::Resources::Root();
+    ASSERT_FALSE(real.empty());
+    const fs::path copy = fs::path(dir_.path()) / "assets";
+    fs::create_directories(copy / "content");
+    for (const auto& entry : fs::directory_iterator(real))
+        if (entry.path().filename() != "content") fs::create_directory_symlink(entry.path(), copy / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(real / "content"))
+        if (entry.path().filename() != "LevelTemplates.json")
+            fs::create_symlink(entry.path(), copy / "content" / entry.path().filename());
+    std::ifstream in(real / "content" / "LevelTemplates.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text.str());
+    for (auto& t : json["templates"]) {
+        for (auto& b : t["barriers"]) b = {1e30, -1e300};
+        for (auto& side : t["towerPlacements"])
+            for (auto& p : side) p = {3.4e38, -3.4e38};
+        for (auto& d : t["decorations"]) {
+            d["x"] = 1e300;
+            d["scale"] = 3.4e38;
+        }
+    }
+    json["road"]["halfWidth"] = 1e300;
+    std::ofstream(copy / "content" / "LevelTemplates.json") << json.dump();
+
+    vex::test::ScopedEnv env("VEXMOOR_ASSETS_DIR", copy.c_str());
+    vex::Resources::Reset();
+    Load(0);
+    vex::Resources::Reset();
+    ASSERT_FALSE(templates->activePlacementSprites.empty());
+    for (const auto& ref : templates->activePlacementSprites) {
+        const vex::Vector3 at = ref.Get()->transform()->position();
+        EXPECT_LE(std::fabs(at.x), 1000.0f);
+        EXPECT_LE(std::fabs(at.y), 1000.0f);
+    }
+    for (const auto& ref : templates->activeTowerButtons) {
+        const vex::Vector2 pos = ref.Get()->GetComponent<vex::RectTransform>()->anchoredPosition();
+        EXPECT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y));
+    }
+    for (const auto& b : barriers->allBarriers) EXPECT_LE(std::fabs(b->transform()->position().x), 1000.0f);
+    StepSeconds(1.0f);  // drawn and stepped
 }
 
 }  // namespace

@@ -321,7 +321,7 @@ TEST_F(WaveControllerTest, BossWaveSpawnsTheBossAloneAndItsDeathEndsTheLevel) {
     StepSeconds(1.6f);
     EXPECT_EQ(Prefs::GetInt(Constants::bossKilled), 1);
     EXPECT_EQ(game->waveIndex, 0);
-    EXPECT_TRUE(vex::Log::Contains("first shape: AchivementController.KillTheBoss(1)"));
+    EXPECT_TRUE(Called("AchivementController.KillTheBoss(1)"));
 }
 
 TEST_F(WaveControllerTest, DumpShowsTheWaveAndEveryEnemyOnTheField) {

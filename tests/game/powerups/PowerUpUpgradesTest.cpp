@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "game/achievements/AchivementController.h"
+#include "support/AchievementReports.h"
 #include "game/currency/CurrencyController.h"
 #include "game/powerups/MeteorPowerUp.h"
 #include "game/run/Constants.h"
@@ -102,10 +103,11 @@ protected:
         vex::Prefs::SetInt(Constants::gemCount, gems);
         vex::ConstructionScope scope;
         vex::GameObject::Create("Wallet")->AddComponent<CurrencyController>();
-        vex::GameObject::Create("Achievements")->AddComponent<AchivementController>();
+        reports_.Listen(vex::GameObject::Create("Achievements")->AddComponent<AchivementController>(), {"UpgradePowerUp"});
     }
     static std::string TextOf(const vex::Ref<vex::Text>& t) { return t ? t->text() : "<none>"; }
 
+    vextest::AchievementReports reports_;
     MeteorPowerUp* entry = nullptr;
     vex::GameObject* gemIcon = nullptr;
     vex::GameObject* mask = nullptr;
@@ -197,7 +199,7 @@ TEST_F(PowerUpPanelTest, TooFewGemsBuyNothing) {
     EXPECT_EQ(m->level, 2);
     EXPECT_FLOAT_EQ(m->damageBonus, 1.5f);
     EXPECT_EQ(CurrencyController::instance->targetGemCount, 0);
-    EXPECT_TRUE(vex::Log::Contains("UpgradePowerUp(1)"));
+    EXPECT_EQ(vex::Log::Count("Achievement report: UpgradePowerUp(1)"), 1);
 }
 
 TEST_F(PowerUpPanelTest, UnlockMarkCountsTheEntriesThatCanBeUnlocked) {

@@ -112,6 +112,7 @@ TEST_F(GameControllerLossTest, HitAfterTheLossChangesNothing) {
 
 TEST_F(GameControllerLossTest, RestartSavesInOrderSetsTimeScaleOneAndReloadsTheScene) {
     WriteCoolingPowerUpRecord();  // an unlocked power-up, so that its save writes (and logs)
+    WriteAchievementProgressRecord();
     GameController* game = LoadAt(30, 0);
     LoseAndShowPanel(game);
     const int lostId = game->GetInstanceID();

@@ -32,6 +32,7 @@
 #include "game/run/GameController.h"
 #include "game/scenes/GameScene.h"
 #include "game/store/AdManager.h"
+#include "support/AchievementReports.h"
 #include "support/EngineFixture.h"
 
 namespace vexgame::test {
@@ -92,6 +93,9 @@ protected:
         if (vex::SceneManager::BuildIndexOf(kGameSceneName) < 0) RegisterGameScene();
         vex::SceneManager::LoadSceneNow(vex::SceneManager::BuildIndexOf(kGameSceneName));
         Step();
+        // The game and wave controllers' reports to the achievements, as log lines.
+        static vextest::AchievementReports reports;
+        reports.Listen(AchivementController::instance, {"WaveComplete", "KillTheBoss", "KillEnemy"});
         return GameController::instance;
     }
     // Closes the program and starts it again on the same data folder: every scene and
@@ -125,14 +129,20 @@ protected:
     }
 
     // The first-shape collaborators' calls, in order, without the "first shape: " prefix,
+    // with the achievements' reports (as the listener above logs them) and their record's
+    // save line (written only while some row has progress) among them as the calls they are,
     // with the barrier controller's record lines among them as the calls that log them
     // (deleting the record, writing it; a save that finds the row whole logs nothing), and
     // the power-up controller's save line (written only while some power-up is unlocked).
     static std::vector<std::string> FirstShapeCalls() {
         static const std::string prefix = "first shape: ";
+        static const std::string reportPrefix = vextest::AchievementReports::kPrefix;
         std::vector<std::string> calls;
         for (const vex::LogLine& line : vex::Log::Recent()) {
             if (line.text.rfind(prefix, 0) == 0) calls.push_back(line.text.substr(prefix.size()));
+            else if (line.text.rfind(reportPrefix, 0) == 0)
+                calls.push_back("AchivementController." + line.text.substr(reportPrefix.size()));
+            else if (line.text == "Save AchivementDatas to Local") calls.push_back("AchivementController.SaveAchivementDatas()");
             else if (line.text == "Barrier datas removed from Local") calls.push_back("BarrierController.SaveBarrierDatas(true)");
             else if (line.text == "Save Barrier Datas to Local") calls.push_back("BarrierController.SaveBarrierDatas(false)");
             else if (line.text == "Save PowerUpDatas to Local") calls.push_back("PowerUpController.SavePowerUpDatas()");
@@ -177,6 +187,11 @@ protected:
         std::ofstream(dir_ / "BarrierDatas.json") << R"({"barrierHealths":[40,50,0,50,50]})";
     }
     // Puts a power-up record on disk: the meteor unlocked and cooling with 30 s left.
+    // Some achievement progress, so that the achievements' save writes (and logs).
+    void WriteAchievementProgressRecord() const {
+        std::ofstream(dir_ / "AchivementDatas.json")
+            << R"({"achivementDatas":[{"ID":"Hunter","achivementValue":3,"achivementLevel":0}]})";
+    }
     void WriteCoolingPowerUpRecord() const {
         std::ofstream(dir_ / "PowerUpDatas.json")
             << R"({"allPowerUpDatas":[{"ID":"Meteor","powerUpLevel":1,"powerUpCooldown":30.0}]})";

@@ -237,5 +237,59 @@ TEST_F(GameDataControllerTest, TheCopyAReloadBuildsDestroysItselfAndFetchesNothi
     EXPECT_EQ(copies, 1);
 }
 
+
+// Each value outside its range keeps the one in force with a line naming it; the values in
+// range of the same record are taken.
+TEST_F(GameDataControllerTest, ValuesOutsideTheirRangesKeepTheValuesInForce) {
+    auto record = [](const char* tower, const char* enemy, const char* barrier, const char* period) {
+        return std::string("{\"towerUpgradeMultiplier\":") + tower + ",\"enemyHealthMultiplier\":" + enemy +
+               ",\"barrierMaxHealth\":" + barrier + ",\"extraGiftLevelPeriod\":" + period + "}";
+    };
+    struct Case {
+        const char* what;
+        std::string value;
+        GameData expected;
+        const char* line;
+    } cases[] = {
+        {"enemy health 0", record("1.5", "0", "80", "7"), {1.5f, 1.07f, 80.0f, 7}, "enemyHealthMultiplier 0 is outside 1..2, keeping 1.07"},
+        {"enemy health -1", record("1.5", "-1", "80", "7"), {1.5f, 1.07f, 80.0f, 7}, "enemyHealthMultiplier -1 is outside"},
+        {"enemy health 3e38", record("1.5", "3e38", "80", "7"), {1.5f, 1.07f, 80.0f, 7}, "enemyHealthMultiplier 3e+38 is outside"},
+        {"huge barriers", record("1.5", "1.1", "1e30", "7"), {1.5f, 1.1f, 50.0f, 7}, "barrierMaxHealth 1e+30 is outside 1..100000"},
+        {"negative barriers", record("1.5", "1.1", "-80", "7"), {1.5f, 1.1f, 50.0f, 7}, "barrierMaxHealth -80 is outside"},
+        {"negative upgrade multiplier", record("-1.35", "1.1", "80", "7"), {1.35f, 1.1f, 80.0f, 7}, "towerUpgradeMultiplier -1.35 is outside 1..3"},
+        {"gift period 0", record("1.5", "1.1", "80", "0"), {1.5f, 1.1f, 80.0f, 5}, "extraGiftLevelPeriod 0 is outside 1..1000, keeping 5"},
+        {"gift period INT_MIN", record("1.5", "1.1", "80", "-2147483648"), {1.5f, 1.1f, 80.0f, 5}, "extraGiftLevelPeriod -2147483648 is outside"},
+        {"all at their edges", record("3", "2", "100000", "1000"), {3.0f, 2.0f, 100000.0f, 1000}, nullptr},
+        {"all at their lower edges", record("1", "1", "1", "1"), {1.0f, 1.0f, 1.0f, 1}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        vex::ManualRemoteConfig& remote = UseManual();
+        SceneManager::LoadSceneNow(0);
+        Step();
+        remote.CompleteFetch({{"GameData", c.value}});
+        ASSERT_TRUE(StepUntilLoaded());
+        EXPECT_EQ(GameDataController::instance->gameData, c.expected);
+        if (c.line) {
+            EXPECT_EQ(Log::Count(c.line), 1);
+            EXPECT_EQ(Log::Count("Remote tuning \"GameData\": "), 1) << "one line for the one refused value";
+        } else {
+            EXPECT_EQ(Log::Count("Remote tuning \"GameData\""), 0);
+        }
+    }
+}
+
+// A value out of range keeps the one in force, not the built-in default: after a fetch set
+// the health multiplier to 1.2, a later record with 0 leaves 1.2.
+TEST_F(GameDataControllerTest, ARefusedValueKeepsTheOneInForceNotTheDefault) {
+    GameData inForce{1.5f, 1.2f, 80.0f, 7};
+    std::vector<std::string> reasons;
+    GameData next = GameData::WithinRanges(GameData{2.0f, 0.0f, 90.0f, 3}, inForce, &reasons);
+    EXPECT_EQ(next, (GameData{2.0f, 1.2f, 90.0f, 3}));
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(reasons[0], "enemyHealthMultiplier 0 is outside 1..2, keeping 1.2");
+}
+
 }  // namespace
 }  // namespace vexgame

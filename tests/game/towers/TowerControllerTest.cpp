@@ -83,6 +83,50 @@ TEST_F(TowerControllerTest, RestoredTowersGetTheDamageOfTheirLevel) {
     EXPECT_FALSE(editor->towerPlacementItems[2].placementSprite->gameObject()->activeSelf()) << "the marker hides";
 }
 
+// A tampered record: levels no purse could buy, numbers beyond every range, negative
+// levels. The real reader restores each tower and type inside the game's ranges, and the
+// restored towers can still be upgraded, priced and sold.
+TEST_F(TowerControllerTest, TamperedLevelsInTheRecordAreReadInsideTheGamesRanges) {
+    struct Case {
+        const char* what;
+        const char* towerLevel;
+        const char* typeLevel;
+        int expectedTower;
+        int expectedType;  // the table has 29 rows: levels 1..30
+    } cases[] = {
+        {"INT_MAX", "2147483647", "2147483647", TowerController::kMaxTowerLevel, 30},
+        {"beyond 64 bits", "1e300", "3.4e38", TowerController::kMaxTowerLevel, 30},
+        {"2^63", "9223372036854775808", "18446744073709551615", TowerController::kMaxTowerLevel, 30},
+        {"negative", "-7", "-2147483648", 1, 1},
+        {"in range", "12", "7", 12, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Storage::RemoveData("TowerLevelDatas");  // the scene reads the record at set-up
+        Load();
+        Row(TowerType::Arrow).damage = 10;
+        WriteRecord(std::string(R"({"activeTowerProperties":[{"towerIndex":2,"towerLevel":)") + c.towerLevel +
+                    R"(,"towerType":"Arrow"}],"towerLevelDataList":[{"ID":"ArrowTower","towerLevel":)" + c.typeLevel +
+                    "}]}");
+        controller->activeTowers.clear();
+        editor->activeTowerIndexes.clear();
+        controller->GetTowerLevelDatas();
+        Tower* arrow = controller->GetTowerWithIndex(2);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->level(), c.expectedTower);
+        TowerUpgrades* type = Upgrades(TowerType::Arrow);
+        EXPECT_EQ(type->level, c.expectedType);
+        if (c.typeLevel[0] == '-') {
+            EXPECT_FALSE(type->isUnlocked) << "a negative level leaves the type locked";
+        }
+        EXPECT_GE(controller->GetTowerUpgradeCost(2), 0);
+        EXPECT_GT(controller->GetTowerSalePrize(2), 0);
+        controller->UpgradeTower(arrow);
+        EXPECT_EQ(arrow->level(), c.expectedTower + 1);
+        EXPECT_GT(arrow->totalDamage, 0.0f);
+    }
+}
+
 TEST_F(TowerControllerTest, NothingUnlockedAndNothingPlacedWritesNoRecord) {
     controller->SaveTowerLevelDatas();
     EXPECT_FALSE(RecordExists());

@@ -5,6 +5,8 @@
 #include "game/currency/NumberOperations.h"
 #include "game/towers/XmlParser.h"
 
+#include <climits>
+
 namespace vexgame::test {
 namespace {
 
@@ -58,6 +60,50 @@ TEST_F(TowerUpgradesTest, TablesSkipTheirHeaderAndReadCommaOrPointDecimals) {
     // Every shipped table: a header and 29 rows.
     for (int t = 0; t < kTowerTypeCount; ++t)
         EXPECT_EQ(XmlParser::GetAllDatas(Upgrades(static_cast<TowerType>(t))->ID + "Data").size(), 29u) << t;
+}
+
+// Table values no author meant: each is held inside the game's ranges by the real reader, so
+// no gem price, multiplier or cooldown reaches an undefined conversion or an overflow.
+TEST_F(TowerUpgradesTest, TableValuesBeyondTheGamesRangesAreHeldInside) {
+    auto row = [](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+        return "<t><item/><item><value1>" + a + "</value1><value2>" + b + "</value2><value3>" + c + "</value3><value4>" + d +
+               "</value4></item></t>";
+    };
+    struct Case {
+        const char* what;
+        std::string value;
+        float percentAsFactor;  // value1 / 100 after the range
+        int whole;              // value3 (tower: gem price) after the range
+    } cases[] = {
+        {"1e20", "1e20", 1e4f, INT_MAX},
+        {"1e300", "1e300", 1e4f, INT_MAX},
+        {"-2147483648", "-2147483648", 0.0f, 0},
+        {"-1e300", "-1e300", 0.0f, 0},
+        {"2147483648", "2147483648", 1e4f, INT_MAX},
+        {"a plain 250", "250", 2.5f, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = row(c.value, c.value, c.value, c.value);
+        const auto tower = XmlParser::ParseTowerTable(text);
+        ASSERT_EQ(tower.size(), 1u);
+        EXPECT_FLOAT_EQ(tower[0].extraDamageBonus, c.percentAsFactor);
+        EXPECT_FLOAT_EQ(tower[0].extraLevelUpCost, c.percentAsFactor);
+        EXPECT_EQ(tower[0].upgradeCost, c.whole);
+        const auto power = XmlParser::ParsePowerUpTable(text);
+        ASSERT_EQ(power.size(), 1u);
+        EXPECT_FLOAT_EQ(power[0].extraDamageBonus, c.percentAsFactor);
+        EXPECT_LE(power[0].extraRange, static_cast<float>(XmlParser::kMaxRangeOrDuration));
+        EXPECT_GE(power[0].extraRange, 0.0f);
+        EXPECT_EQ(power[0].extraCooldown, c.whole);
+        EXPECT_EQ(power[0].upgradeCost, c.whole);
+    }
+    // A type levelled on such a table shows its figures and prices without trouble.
+    arrow->upgrades = XmlParser::ParseTowerTable(row("1e300", "1e300", "1e300", "0") + "");
+    arrow->maxLevel = 0;
+    Unlock(TowerType::Arrow, 2);
+    EXPECT_EQ(arrow->level, 2);
+    EXPECT_FLOAT_EQ(arrow->damageBonus, 1e4f);
 }
 
 TEST_F(TowerUpgradesTest, UnlockThenLevelUpsRaiseTheirEventsAndTakeTheirGems) {
