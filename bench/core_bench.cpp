@@ -1,8 +1,16 @@
 // The frame loop's own cost: an empty frame, and a frame of 1000 objects that each run an
-// Update and a looping tween. Steady-state frames must not touch the heap.
+// Update and a looping tween. Steady-state frames must not touch the heap. Also the cost of
+// one log line on its way to the log file (the game writes thousands a minute).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/app/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/time/Routine.h"
@@ -65,6 +73,28 @@ void BM_Frame1000ObjectsWithUpdateAndTween(benchmark::State& state) { RunFrames(
 
 BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_Frame1000ObjectsWithUpdateAndTween)->Unit(benchmark::kMicrosecond);
+
+// A steady information line: into the capture ring and the file's buffer, with the
+// frame's flush once every 10 lines (about what a busy frame logs).
+void BM_LogLineToFile(benchmark::State& state) {
+    char pattern[] = "/tmp/vexmoor-bench-XXXXXX";
+    const char* dir = ::mkdtemp(pattern);
+    if (!dir) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    Log::SetQuiet(true);
+    Log::OpenFile(std::string(dir) + "/vexmoor.log");
+    int n = 0;
+    for (auto _ : state) {
+        Log::Info("Tower Type: Arrow");
+        if (++n % 10 == 0) Log::Flush();
+    }
+    Log::CloseFile();
+    std::filesystem::remove_all(dir);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LogLineToFile);
 
 }  // namespace
 

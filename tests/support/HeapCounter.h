@@ -8,14 +8,21 @@
 #include <functional>
 #include <new>
 
-extern "C" void __sanitizer_print_stack_trace();
+// Provided by the sanitizers' runtime; absent (null) in a plain build.
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
 namespace vextest {
 namespace heapcount {
 inline std::atomic<long> allocations{0};
 inline std::atomic<bool> counting{false};
 inline std::atomic<bool> viaMallocHook{false};
 inline void OnMalloc(const volatile void*, std::size_t) {
-    if (viaMallocHook && counting) { ++allocations; if (allocations == 1) { counting = false; __sanitizer_print_stack_trace(); counting = true; } }
+    if (!viaMallocHook || !counting) return;
+    // The first allocation's stack shows where a steady frame started to allocate.
+    if (++allocations == 1 && __sanitizer_print_stack_trace) {
+        counting = false;
+        __sanitizer_print_stack_trace();
+        counting = true;
+    }
 }
 inline void OnFree(const volatile void*) {}
 }  // namespace heapcount

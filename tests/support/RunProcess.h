@@ -40,7 +40,7 @@ inline std::string MakeTempDir(const std::string& tag) {
     return made ? std::string(made) : std::string();
 }
 
-// Runs `program args...`; extraEnv entries are "NAME=value".
+// Runs `program args...`; extraEnv entries are "NAME=value" and override the inherited ones.
 inline ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& extraEnv = {}) {
     std::string dir = MakeTempDir("proc");
@@ -55,8 +55,16 @@ inline ProcessResult RunProgram(const std::string& program, const std::vector<st
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // An extra entry replaces the inherited one of the same name.
+    auto named = [&](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        for (auto& e : extraEnv)
+            if (e.compare(0, name.size(), name) == 0) return true;
+        return false;
+    };
     std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        if (!named(*e)) envStore.emplace_back(*e);
     for (auto& e : extraEnv) envStore.push_back(e);
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());

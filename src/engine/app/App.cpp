@@ -1,5 +1,8 @@
 #include "engine/app/App.h"
 
+#include <csignal>
+
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/time/Routine.h"
@@ -13,6 +16,10 @@ App& App::Get() {
 }
 
 namespace {
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+extern "C" void OnQuitSignal(int signal) { g_quitSignal = signal; }
+
 // The loaded scenes, active first; no allocation.
 template <class F>
 void EachScene(F&& f) {
@@ -23,7 +30,7 @@ void EachScene(F&& f) {
 }  // namespace
 
 void App::Frame(float realDelta, bool draw) {
-    Time::BeginFrame(realDelta);
+    Time::BeginFrame(realDelta, paused_);
     for (auto& h : input_) h();
 
     EachScene([](Scene& s) { s.RunStarts(); });
@@ -56,6 +63,18 @@ void App::Frame(float realDelta, bool draw) {
     EachScene([](Scene& s) { s.FlushDestroys(); });
     for (auto& h : endOfFrame_) h();
     SceneManager::ProcessPendingLoad();
+    // The frame's log lines reach the file now, so a crash loses at most the next frame's.
+    Log::Flush();
+    if (g_quitSignal != 0) Quit();
+}
+
+void App::QuitOnSignals() {
+    g_quitSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;  // the default action again for a second signal
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
 }
 
 void App::Pause(bool paused) {

@@ -23,11 +23,16 @@ public:
 
     // Runs one frame of `realDelta` seconds of the real (or virtual) clock.
     void Frame(float realDelta, bool draw);
-    // Application pause and resume (OnApplicationPause on every awoken component).
+    // Application pause and resume (OnApplicationPause on every awoken component). While
+    // paused the frames go on for real time only: game time stands still, as it does on a
+    // phone that switched away or plays a full-screen video over the game.
     void Pause(bool paused);
     bool paused() const { return paused_; }
     // The player closed the game: OnApplicationQuit everywhere, then the loop stops.
     void Quit();
+    // From now on SIGTERM, SIGHUP and SIGINT close the game as the player would: the frame
+    // that is running ends, then Quit. A second signal during the quit ends the process.
+    static void QuitOnSignals();
     // Asks the loop to stop after this frame without quit handling.
     void RequestStop() { stopRequested_ = true; }
     bool stopRequested() const { return stopRequested_; }

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,11 +34,15 @@ constexpr const char* kUsage =
     "Vexmoor: guard the castle against endless waves.\n"
     "\n"
     "usage:\n"
-    "  vexmoor [--window WxH] [--data-dir DIR]          play in a window\n"
+    "  vexmoor [--window WxH] [--data-dir DIR] [--verbose]          play in a window\n"
     "  vexmoor run --headless [--seconds S] [--script FILE] [--data-dir DIR] [--seed N]\n"
-    "              [--fps N] [--screen WxH] [--autoplay] [--scene NAME]\n"
-    "  vexmoor prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY [--data-dir DIR]\n"
-    "  vexmoor --help | --version\n";
+    "              [--fps N] [--screen WxH] [--autoplay] [--scene NAME] [--verbose]\n"
+    "  vexmoor prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY\n"
+    "              [--data-dir DIR] [--verbose]\n"
+    "  vexmoor --help | --version\n"
+    "\n"
+    "Options follow the command word. The game's log lines go to vexmoor.log in the data\n"
+    "folder; --verbose shows them on the terminal too.\n";
 
 int BadInput(const std::string& message) {
     std::fprintf(stderr, "vexmoor: %s\n", message.c_str());
@@ -53,10 +59,47 @@ bool ParseSize(const std::string& s, int& w, int& h) {
            r2.ptr == b.data() + b.size() && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
 
+// A whole number, or a finite floating-point one (never "nan" or "inf").
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    T value{};
+    auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+// The longest run `--seconds` accepts (about 115 days of game time).
+constexpr float kMaxSeconds = 1e7f;
+// Scripts are short text files; anything longer is refused instead of read into memory.
+constexpr std::size_t kMaxScriptBytes = 1u << 20;
+
+// Reads a script file of bounded size; an error line when it cannot be a script.
+std::optional<std::string> ReadScript(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "the script '" + path + "' is a folder, not a file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read the script '" + path + "'";
+    char chunk[4096];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) return "the script '" + path + "' is longer than 1 MB";
+    }
+    if (in.bad()) return "cannot read the script '" + path + "'";
+    return std::nullopt;
+}
+
+// True when a window can be shown: an X or Wayland display is named, or the person chose
+// a video driver themselves.
+bool DisplayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
 }
 
 struct Options {
@@ -70,6 +113,7 @@ struct Options {
     bool sizeGiven = false;
     bool headless = false;
     bool autoplay = false;
+    bool verbose = false;
     std::optional<uint64_t> seed;
     std::string scene;  // start here instead of build index 0 (development)
 };
@@ -78,10 +122,14 @@ struct Options {
 std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     int i = 1;
     if (i < argc && (std::string(argv[i]) == "run" || std::string(argv[i]) == "prefs")) o.command = argv[i++];
+    // An option's value: the next word, which may not be another option.
     auto need = [&](const std::string& flag) -> std::optional<std::string> {
-        if (i + 1 >= argc) return std::nullopt;
         (void)flag;
-        return std::string(argv[++i]);
+        if (i + 1 >= argc) return std::nullopt;
+        std::string value = argv[i + 1];
+        if (value.rfind("--", 0) == 0) return std::nullopt;
+        ++i;
+        return value;
     };
     for (; i < argc; ++i) {
         std::string a = argv[i];
@@ -89,6 +137,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
             auto v = need(a);
             if (!v || v->empty()) return "--data-dir needs a folder";
             o.dataDir = *v;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (o.command == "prefs") {
             if (a.rfind("--", 0) == 0) return "unknown option '" + a + "' for prefs";
             o.positional.push_back(a);
@@ -102,10 +152,11 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
             o.autoplay = true;
         } else if (o.command == "run" && a == "--seconds") {
             auto v = need(a);
-            if (!v || !ParseNumber(*v, o.seconds) || o.seconds < 0) return "--seconds needs a number of seconds";
+            if (!v || !ParseNumber(*v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds)
+                return "--seconds needs a number of seconds from 0 to 10000000";
         } else if (o.command == "run" && a == "--script") {
             auto v = need(a);
-            if (!v) return "--script needs a file";
+            if (!v || v->empty()) return "--script needs a file";
             o.script = *v;
         } else if (o.command == "run" && a == "--seed") {
             auto v = need(a);
@@ -185,13 +236,14 @@ int PrefsCommand(const Options& o) {
 }
 
 int RunGame(const Options& o, const GameEntry& game) {
+    if (!o.headless && !DisplayAvailable())
+        return BadInput("no display found (DISPLAY and WAYLAND_DISPLAY are not set); to play without a window: "
+                        "vexmoor run --headless --autoplay");
     HeadlessOptions headless;
     if (o.script) {
-        std::ifstream in(*o.script);
-        if (!in) return BadInput("cannot read the script '" + *o.script + "'");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        ScriptParseResult parsed = ParseScript(ss.str());
+        std::string text;
+        if (auto err = ReadScript(*o.script, text)) return BadInput(*err);
+        ScriptParseResult parsed = ParseScript(text);
         if (!parsed.error.empty()) return BadInput(*o.script + " " + parsed.error);
         headless.script = std::move(parsed.commands);
         headless.hasScript = true;
@@ -202,6 +254,7 @@ int RunGame(const Options& o, const GameEntry& game) {
     if (!Resources::Found()) return BadInput(Resources::NotFoundMessage());
     if (auto err = DataDir::Setup(o.dataDir.value_or(""))) return BadInput(*err);
     if (!Prefs::Open(DataDir::Get())) return BadInput("cannot open the preferences in " + DataDir::Get());
+    Log::OpenFile(DataDir::PathOf("vexmoor.log"));
     if (o.seed) Random::InitState(*o.seed);
 
     EngineConfig cfg;
@@ -217,8 +270,11 @@ int RunGame(const Options& o, const GameEntry& game) {
     std::string error;
     if (!Engine::Start(cfg, error)) {
         Prefs::Close();
+        Log::CloseFile();
         return BadInput(error);
     }
+    // A termination request (SIGTERM, SIGHUP, Ctrl-C) closes the game as the player would.
+    App::QuitOnSignals();
     if (game.registerScenes) game.registerScenes();
     if (game.onStart) game.onStart(o.headless);
     if (SceneManager::sceneCountInBuildSettings() == 0) {
@@ -263,6 +319,7 @@ int RunGame(const Options& o, const GameEntry& game) {
     SceneManager::Reset();
     Engine::Stop();
     Prefs::Close();
+    Log::CloseFile();
     return rc;
 }
 
@@ -282,6 +339,7 @@ int CliMain(int argc, char** argv, const GameEntry& game) {
     }
     Options o;
     if (auto err = Parse(argc, argv, o)) return BadInput(*err);
+    Log::SetVerbose(o.verbose);
     if (o.command == "prefs") return PrefsCommand(o);
     return RunGame(o, game);
 }

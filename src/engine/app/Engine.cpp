@@ -4,6 +4,7 @@
 
 #include "engine/app/App.h"
 #include "engine/app/Automation.h"
+#include "engine/app/WindowWatch.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/core/GameObject.h"
@@ -12,9 +13,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/services/AddressOpener.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiSystem.h"
 
@@ -29,10 +30,13 @@ void InstallAutomation() {
     a.touch = [](int x, int y, bool down) {
         Input::InjectTouch(0, Vector2{static_cast<float>(x), static_cast<float>(y)}, down);  // tap: down, then up next frame
     };
+    // A script's press is a tap at the button's visible centre: refused, with what is in the
+    // way, when a person's finger there would not press it.
     a.pressState = [](GameObject* go, std::string& why) {
-        if (!go->GetComponent<Button>()) return Automation::Press::NotAButton;
-        if (UiAutomation::CanPress(go)) return Automation::Press::Ready;
-        why = "disabled, not interactable or blocked";
+        const UiAutomation::Check c = UiAutomation::Inspect(go);
+        if (c.verdict == UiAutomation::Verdict::NotAButton) return Automation::Press::NotAButton;
+        if (c.ready()) return Automation::Press::Ready;
+        why = c.why;
         return Automation::Press::Blocked;
     };
     a.press = [](GameObject* go) { UiAutomation::Press(go); };
@@ -58,9 +62,14 @@ bool Engine::Start(const EngineConfig& config, std::string& error) {
             error = "cannot set up off-screen drawing";
             return false;
         }
-    } else if (!Renderer::InitWindow(config.title, config.width, config.height)) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
+    } else {
+        WindowWatch::Prepare();
+        if (!Renderer::InitWindow(config.title, config.width, config.height)) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            WindowWatch::Stop();
+            return false;
+        }
+        WindowWatch::Start(static_cast<SdlRenderBackend*>(Renderer::backend())->window());
     }
     Audio::Init(config.headless);
     // A headless run never hands an address to the desktop (a script pressing the support
@@ -94,6 +103,7 @@ void Engine::Stop() {
     UiSystem::Reset();
     Audio::Shutdown();
     Renderer::Shutdown();
+    WindowWatch::Stop();  // after the window is gone: errors about it are expected until then
 }
 
 bool Engine::PumpEvents() {
@@ -101,6 +111,9 @@ bool Engine::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: return false;
+            case SDL_SYSWMEVENT:
+                if (WindowWatch::IsDestroyed(e)) return false;  // destroyed from outside: a close
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -123,13 +136,14 @@ bool Engine::PumpEvents() {
                 break;
             }
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) App::Get().Pause(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) App::Get().Pause(false);
                 break;
             default: break;
         }
     }
-    return true;
+    return !WindowWatch::Gone();
 }
 
 void Engine::Present() { Renderer::Present(); }

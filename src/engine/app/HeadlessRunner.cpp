@@ -1,8 +1,9 @@
 #include "engine/app/HeadlessRunner.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 
 #include "engine/app/App.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/Json.h"
 #include "engine/time/Time.h"
 
 namespace vex {
@@ -19,6 +21,25 @@ namespace {
 std::vector<std::pair<std::string, HeadlessRunner::DumpProvider>>& Providers() {
     static std::vector<std::pair<std::string, HeadlessRunner::DumpProvider>> p;
     return p;
+}
+
+// Writes a whole file and checks that every byte reached the system (a full disk shows
+// only when the buffer is flushed or the file closed).
+bool WriteText(const std::string& path, const std::string& text, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fflush(f) == 0 && ok;
+    int error = ok ? 0 : errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) why = std::strerror(error);
+    return ok;
 }
 
 void Fail(const ScriptCommand& cmd, const std::string& why) {
@@ -105,10 +126,9 @@ public:
                     break;
                 }
                 case ScriptCommand::Kind::Dump: {
-                    std::ofstream out(cmd.text, std::ios::trunc);
-                    out << HeadlessRunner::BuildDump().dump(2) << "\n";
-                    if (!out) {
-                        Fail(cmd, "dump: cannot write '" + cmd.text + "'");
+                    std::string why;
+                    if (!WriteText(cmd.text, Json::DumpPretty(HeadlessRunner::BuildDump()) + "\n", why)) {
+                        Fail(cmd, "dump: cannot write '" + cmd.text + "': " + why);
                         exitCode_ = HeadlessRunner::kExitScriptFailed;
                         return false;
                     }
@@ -122,7 +142,9 @@ public:
                     Next();
                     return false;
                 case ScriptCommand::Kind::Kill:
-                    // As a crash would: no quit handling, no saving, nothing flushed.
+                    // As a crash would: no quit handling, no saving. Only the log file gets
+                    // this frame's lines, for whoever reads what happened.
+                    Log::Flush();
                     std::fflush(stderr);
                     std::_Exit(0);
             }

@@ -39,6 +39,8 @@ public:
     void SetEnabled(bool value);
     // Enabled, on an object active in the hierarchy, and awoken.
     bool isActiveAndEnabled() const { return running_; }
+    // Its Start has run (components built this frame start at the beginning of the next).
+    bool started() const { return started_; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

@@ -251,7 +251,9 @@ std::shared_ptr<RemoteFetchTask> HttpRemoteConfig::FetchAsync(double cacheExpiry
     }
     std::string why;
     if (!IsAllowedUrl(options_.url, &why)) {
-        Log::Warning("Remote tuning: not fetching: " + why + ".");
+        // No address is how the game ships: only an address that is refused is a warning.
+        if (options_.url.empty()) Log::Info("Remote tuning: not fetching: " + why + ".");
+        else Log::Warning("Remote tuning: not fetching: " + why + ".");
         task->Finish(RemoteFetchTask::Status::Failed);
         return task;
     }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -28,11 +29,13 @@ std::unique_ptr<RewardedAds>& Slot() {
 
 // Steps the simulated network once a frame on real time, from the persistent scene so a
 // scene load never drops a load that is under way.
-// Once the service is gone it removes itself and the video on screen.
+// Once the service is gone it removes itself and the video on screen, and gives the game
+// back the screen if that video had paused it.
 class RewardedAdsDriver : public Component {
 public:
     std::weak_ptr<SimulatedRewardedAds*> service;
     Ref<GameObject> overlay;
+    bool holdsPause = false;
 
 protected:
     void Update() override {
@@ -41,6 +44,8 @@ protected:
             return;
         }
         if (GameObject* go = overlay.Get()) Destroy(go);
+        if (holdsPause && App::Get().paused()) App::Get().Pause(false);
+        holdsPause = false;
         Destroy(gameObject());
     }
 };
@@ -149,6 +154,15 @@ void SimulatedRewardedAds::Recover() {
     // A full reset of the scenes took the driver or the overlay: what they were doing is over.
     if (state_ == State::Loading && !driver_) state_ = State::Idle;
     if (state_ == State::Showing && !overlay_) state_ = State::Idle;
+    if (state_ != State::Showing && pausedApp_) HoldPause(false);
+}
+
+void SimulatedRewardedAds::HoldPause(bool hold) {
+    if (hold == pausedApp_) return;
+    pausedApp_ = hold;
+    if (GameObject* d = driver_.Get())
+        if (auto* driver = d->GetComponent<RewardedAdsDriver>()) driver->holdsPause = hold;
+    if (App::Get().paused() != hold) App::Get().Pause(hold);
 }
 
 void SimulatedRewardedAds::LoadAd(const AdRequest& /*request*/, std::string_view adUnitId) {
@@ -180,6 +194,9 @@ void SimulatedRewardedAds::Show() {
     lastShownSecond_ = -1;
     BuildOverlay();
     onAdOpening.Invoke();
+    // The video takes the screen: the game goes to the background until it is closed (a
+    // game already in the background stays there, and is not woken by the close).
+    if (!App::Get().paused()) HoldPause(true);
 }
 
 void SimulatedRewardedAds::CloseVideo() {
@@ -190,6 +207,7 @@ void SimulatedRewardedAds::CloseVideo() {
     progress_.Reset();
     state_ = State::Idle;
     if (!rewarded_) Log::Info("Rewarded video: closed before the end, so no reward.");
+    HoldPause(false);
     onAdClosed.Invoke();
 }
 

@@ -11,7 +11,9 @@
 // (both from assets/settings.json); its "video" is a full-screen overlay with a countdown, a
 // progress bar and a close button ("RewardedVideoClose"). The reward is raised only when the
 // countdown runs out; closing earlier pays nothing. It counts real (unscaled) time, so it
-// loads and plays while the game is paused.
+// loads and plays while the game is paused. As on a phone, the video on screen pauses the
+// application (OnApplicationPause(true) when it shows, false when it is closed): the game
+// hears the reward at once, but no game time passes until the player closes the video.
 //
 // ManualRewardedAds is the test double: the test decides when a load ends or fails, when the
 // reward arrives and when the video closes.
@@ -95,7 +97,7 @@ public:
     bool IsLoading() const { return state_ == State::Loading; }
     bool IsShowing() const { return state_ == State::Showing; }
     // What the overlay's close button does: ends the video (paying nothing unless the
-    // countdown already ran out) and raises onAdClosed.
+    // countdown already ran out), resumes the application and raises onAdClosed.
     void CloseVideo();
     // Seconds left of the countdown of the video on screen; 0 when none plays.
     float remainingSeconds() const { return IsShowing() ? remaining_ : 0.0f; }
@@ -111,6 +113,8 @@ public:
 private:
     enum class State { Idle, Loading, Loaded, Showing };
     void Recover();
+    // Pauses the application for the video on screen, or resumes it once the video is over.
+    void HoldPause(bool hold);
     void EnsureDriver();
     void BuildOverlay();
     void RefreshOverlay();
@@ -123,6 +127,8 @@ private:
     float remaining_ = 0;
     bool rewarded_ = false;
     int lastShownSecond_ = -1;
+    // The video paused the application (it was running when the video showed), so its close resumes it.
+    bool pausedApp_ = false;
     // Read by the driver and the overlay's button, so neither calls a service that is gone.
     std::shared_ptr<SimulatedRewardedAds*> alive_;
     Ref<GameObject> driver_;

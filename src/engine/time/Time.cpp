@@ -4,11 +4,11 @@
 
 namespace vex {
 
-void Time::BeginFrame(float realDelta) {
+void Time::BeginFrame(float realDelta, bool gameStill) {
     if (realDelta < 0) realDelta = 0;
     unscaledDeltaTime_ = realDelta;
     unscaledTime_ += realDelta;
-    deltaTime_ = std::min(realDelta, maximumDeltaTime_) * timeScale_;
+    deltaTime_ = gameStill ? 0.0f : std::min(realDelta, maximumDeltaTime_) * timeScale_;
     time_ += deltaTime_;
     ++frameCount_;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Time: the game clock read by every component. Scaled time (deltaTime, time) follows the
-// time scale, so it runs twice as fast at double speed and stops while the game is paused;
-// unscaled time follows the real (or, headless, the virtual) clock. Inside FixedUpdate,
-// deltaTime reads the fixed step. The frame loop is the only writer.
+// time scale, so it runs twice as fast at double speed and stops while the game is paused
+// (time scale 0) or the application is; unscaled time follows the real (or, headless, the
+// virtual) clock. Inside FixedUpdate, deltaTime reads the fixed step. The frame loop is the
+// only writer.
 namespace vex {
 
 class Time {
@@ -29,8 +30,9 @@ public:
     // The longest scaled step one frame may take, so a stall does not jump the game.
     static float maximumDeltaTime() { return maximumDeltaTime_; }
 
-    // Frame-loop side.
-    static void BeginFrame(float realDelta);
+    // Frame-loop side. While the application is paused (`gameStill`: the phone switched
+    // away, or a full-screen video plays over the game) real time passes and game time does not.
+    static void BeginFrame(float realDelta, bool gameStill = false);
     static void BeginFixedStep();
     static void EndFixedStep();
     static void OnSceneLoaded() { levelLoadTime_ = time_; }

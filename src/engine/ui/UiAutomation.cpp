@@ -1,12 +1,18 @@
 #include "engine/ui/UiAutomation.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace vex {
@@ -18,34 +24,112 @@ Canvas* LayerOf(const GameObject* go) {
     return nullptr;
 }
 
-// A raycast-target graphic at or below `go` whose touches reach `target`'s click handler.
-bool HasHitArea(const GameObject* go, const GameObject* target) {
-    if (!go->activeInHierarchy()) return false;
-    for (const auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled() && g->raycastTarget())
-            if (EventSystem::FindHandler<IPointerClickHandler>(const_cast<GameObject*>(go)) == target) return true;
-    const Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i)
-        if (HasHitArea(t->GetChild(i)->gameObject(), target)) return true;
-    return false;
+// A component on the object or above it that is running but has not started yet: the
+// object was built or switched on this frame, and what wires its handlers may not have run.
+const Component* NotYetStarted(const GameObject* go) {
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        for (const auto& c : t->gameObject()->components()) {
+            if (dynamic_cast<const Transform*>(c.get())) continue;  // transforms have no start
+            if (c->isActiveAndEnabled() && !c->started()) return c.get();
+        }
+    return nullptr;
+}
+
+// The screen box around a rectangle (its axis-aligned bounds when rotated).
+Rect ScreenBox(const RectTransform* rt) {
+    Vector2 q[4];
+    rt->GetScreenCorners(q);
+    float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+    for (const Vector2& p : q) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The nearest mask above `go` (within its canvas layer, where the masks clip it) whose
+// window does not hold `point`, or nullptr.
+const GameObject* MaskClipping(const GameObject* go, const Canvas* layer, Vector2 point) {
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        const GameObject* o = t->gameObject();
+        const RectMask2D* mask = o->GetComponent<RectMask2D>();
+        const RectTransform* rt = o->GetComponent<RectTransform>();
+        if (mask && mask->enabled() && rt && !ScreenBox(rt).Contains(point)) return o;
+        if (layer && o == layer->gameObject()) break;
+    }
+    return nullptr;
+}
+
+std::string Where(Vector2 p) {
+    char b[48];
+    std::snprintf(b, sizeof b, "(%.0f, %.0f)", static_cast<double>(p.x), static_cast<double>(p.y));
+    return b;
+}
+
+UiAutomation::Check Refuse(UiAutomation::Check c, UiAutomation::Verdict v, std::string why) {
+    c.verdict = v;
+    c.why = std::move(why);
+    return c;
 }
 }  // namespace
 
-bool UiAutomation::CanPress(const GameObject* go) {
-    if (!go || !go->activeInHierarchy()) return false;
+std::string UiAutomation::PathOf(const GameObject* go) {
+    if (!go) return {};
+    std::string path = go->name();
+    for (const Transform* t = go->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+UiAutomation::Check UiAutomation::Inspect(const GameObject* go) {
+    using V = Verdict;
+    Check c;
+    if (!go) return Refuse(c, V::Unavailable, "no such object");
     const Button* b = go->GetComponent<Button>();
-    if (!b || !b->IsInteractable()) return false;
-    if (!CanvasGroup::Evaluate(go->transform()).blocksRaycasts) return false;
+    if (!b) return Refuse(c, V::NotAButton, "not a button");
+    if (!go->activeInHierarchy()) return Refuse(c, V::Unavailable, "not active");
+    if (!b->IsInteractable()) return Refuse(c, V::Unavailable, "disabled or not interactable");
+    if (!CanvasGroup::Evaluate(go->transform()).blocksRaycasts) return Refuse(c, V::Unavailable, "its panel lets touches through");
     const Canvas* layer = LayerOf(go);
-    if (!layer || !GraphicRaycaster::For(layer)) return false;
-    if (EventSystem::instanceCount() > 0 && !EventSystem::current()) return false;
-    return HasHitArea(go, go);
+    if (!layer || !GraphicRaycaster::For(layer)) return Refuse(c, V::Unavailable, "its interface layer takes no touches");
+    if (EventSystem::instanceCount() > 0 && !EventSystem::current()) return Refuse(c, V::Unavailable, "no event system is on");
+    if (NotYetStarted(go)) return Refuse(c, V::NotStarted, "not started yet: switched on this frame, maybe not wired up");
+
+    // Where a finger would land: the centre of the rectangle as it shows on the screen.
+    const RectTransform* rt = go->GetComponent<RectTransform>();
+    if (!rt) return Refuse(c, V::Unavailable, "it has no rectangle on the screen");
+    Canvas::ApplyScreenSizeToAll();
+    Vector2 q[4];
+    rt->GetScreenCorners(q);
+    c.point = {(q[0].x + q[1].x + q[2].x + q[3].x) / 4, (q[0].y + q[1].y + q[2].y + q[3].y) / 4};
+    const float w = static_cast<float>(Renderer::screenWidth()), h = static_cast<float>(Renderer::screenHeight());
+    if (!(c.point.x >= 0 && c.point.x < w && c.point.y >= 0 && c.point.y < h))
+        return Refuse(c, V::OffScreen, "off screen: its centre " + Where(c.point) + " is outside the screen");
+    if (const GameObject* mask = MaskClipping(go, layer, c.point))
+        return Refuse(c, V::Clipped, "clipped: its centre " + Where(c.point) + " is outside the mask of '" + PathOf(mask) + "'");
+
+    // What a tap there reaches: the top-most graphic, then the handlers above it.
+    const Graphic* g = GraphicRaycaster::Raycast(c.point);
+    if (!g) return Refuse(c, V::Covered, "nothing at its centre " + Where(c.point) + " takes a touch");
+    c.hit = g->gameObject();
+    GameObject* down = EventSystem::FindHandler<IPointerDownHandler>(c.hit);
+    GameObject* click = EventSystem::FindHandler<IPointerClickHandler>(c.hit);
+    const GameObject* press = down ? down : click;
+    if (click != go || press != go) {
+        const GameObject* taker = click ? click : press;
+        std::string why = "covered by '" + PathOf(c.hit) + "'";
+        if (taker && taker != c.hit) why += " (a tap there goes to '" + PathOf(taker) + "')";
+        return Refuse(c, V::Covered, why + " at its centre " + Where(c.point));
+    }
+    c.verdict = V::Ready;
+    return c;
 }
 
 bool UiAutomation::Press(GameObject* go) {
-    if (!CanPress(go)) return false;
-    const RectTransform* rt = go->GetComponent<RectTransform>();
-    return EventSystem::ExecuteTap(go, rt ? rt->ScreenPosition() : Vector2{});
+    const Check c = Inspect(go);
+    if (!c.ready()) return false;
+    return EventSystem::ExecuteTap(c.hit, c.point);
 }
 
 void UiAutomation::ActivePanels(std::vector<std::string>& out) {

@@ -20,6 +20,7 @@
 #include "game/run/GameController.h"
 #include "game/run/Storage.h"
 #include "game/ui/LevelUpEffector.h"
+#include "game/ui/PriceTag.h"
 #include "game/ui/SpriteMap.h"
 
 namespace vexgame {
@@ -247,6 +248,8 @@ void UpgradablePowerUp::UnlockCheck() {
         } else if (LastReachedWave() >= requaredLevel - 1) {
             RefreshPowerUpCostForUnlock();
         }
+        if (isUnlocked || LastReachedWave() >= requaredLevel - 1)
+            PriceTag::Show(upgradeCostText.Get(), GemBalance() >= NextPrice());
         const bool interactable = button && button->interactable();
         if (interactable != cachedButtonState) {
             if (SpriteMap::instance) SpriteMap::instance->UpgradeTextOperation(upgradeButtonText.Get(), interactable);

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UiAutomation.h"
 #include "game/currency/CurrencyController.h"
 #include "game/currency/Pickup.h"
@@ -48,6 +49,8 @@ constexpr float kOtherSideBonus = 1.2f;
 constexpr float kCrowdRadius = 1.5f;
 // Gems kept back from power-up levels, so new tower types can still be unlocked.
 constexpr int kGemReserve = 5;
+// Real seconds before the tower upgrade panel is opened again after a visit that bought nothing.
+constexpr float kRevisitSeconds = 10.0f;
 
 vex::GameObject* FindActive(const std::string& name) { return vex::GameObject::Find(name); }
 
@@ -66,6 +69,18 @@ TowerEditor* Menu() {
     return towers ? towers->towerEditor.Get() : nullptr;
 }
 
+// Where a world point shows on the screen, and whether a finger could touch the battlefield
+// there: on the screen and not under any part of the interface (the counters, the power-up
+// buttons, the placements, an open panel), which would take the touch instead.
+bool OpenField(vex::Vector3 world, vex::Vector2& screen) {
+    vex::Camera* camera = vex::Camera::main();
+    if (!camera) return false;
+    const vex::Vector3 s = camera->WorldToScreenPoint(world);
+    screen = {s.x, s.y};
+    if (s.x < 0 || s.y < 0 || s.x >= camera->pixelWidth() || s.y >= camera->pixelHeight()) return false;
+    return vex::GraphicRaycaster::Raycast(screen) == nullptr;
+}
+
 // The living enemies on the battlefield.
 std::vector<Enemy*> LivingEnemies() {
     std::vector<Enemy*> all;
@@ -75,10 +90,13 @@ std::vector<Enemy*> LivingEnemies() {
 }
 
 // The enemy position with the most of `enemies` within `radius`, and how many stand there.
+// Only positions a finger can reach count: a crowd under the interface cannot be aimed at.
 int BestCrowd(const std::vector<Enemy*>& enemies, float radius, vex::Vector3& where) {
     int best = 0;
     for (Enemy* a : enemies) {
         const vex::Vector3 pa = a->transform()->position();
+        vex::Vector2 screen;
+        if (!OpenField(pa, screen)) continue;
         int count = 0;
         for (Enemy* b : enemies) {
             const vex::Vector3 pb = b->transform()->position();
@@ -96,11 +114,23 @@ int BestCrowd(const std::vector<Enemy*>& enemies, float radius, vex::Vector3& wh
 // Whether a badge object is showing.
 bool Shown(const vex::Ref<vex::GameObject>& badge) { return badge && badge->activeInHierarchy(); }
 
+// A power-up the wave record already allows is still locked: gems are saved for it rather
+// than spent on tower-type levels, as its entry in the power-up panel shows.
+bool SavingForAPowerUp() {
+    GameController* game = GameController::instance;
+    PowerUpController* powers = game ? game->powerUpController.Get() : nullptr;
+    if (!powers) return false;
+    for (const auto& ref : powers->powerUps)
+        if (const UpgradablePowerUp* up = ref.Get(); up && !up->isUnlocked && game->lastReachedWave >= up->requaredLevel - 1)
+            return true;
+    return false;
+}
+
+// Taps the battlefield at a world point, when a finger could touch it there.
 bool TapWorld(vex::Vector3 world) {
-    vex::Camera* camera = vex::Camera::main();
-    if (!camera) return false;
-    const vex::Vector3 screen = camera->WorldToScreenPoint(world);
-    vex::Input::Tap({screen.x, screen.y});
+    vex::Vector2 screen;
+    if (!OpenField(world, screen)) return false;
+    vex::Input::Tap(screen);
     return true;
 }
 
@@ -111,8 +141,7 @@ void AutoPlayer::Begin() {
     vex::GameObject* go = vex::GameObject::Create("AutoPlayer");
     vex::SceneManager::DontDestroyOnLoad(go);
     go->AddComponent<AutoPlayer>();
-    std::printf("Autoplay: the built-in player is playing.\n");
-    std::fflush(stdout);
+    vex::Log::Run("Autoplay: the built-in player is playing.");
 }
 
 void AutoPlayer::Did(const std::string& what) { vex::Log::Info("Autoplay: " + what); }
@@ -153,7 +182,7 @@ void AutoPlayer::ReportProgress() {
         reportedWave_ = game->waveIndex;
     }
     if (game->bossIndex > reportedBoss_) {
-        std::printf("Boss %d beaten: on to boss level %d (coins %d, gems %d)\n", game->bossIndex, game->bossIndex + 1,
+        vex::Log::Runf("Boss %d beaten: on to boss level %d (coins %d, gems %d)", game->bossIndex, game->bossIndex + 1,
                     CurrencyController::instance ? CurrencyController::instance->targetCoinCount : 0,
                     CurrencyController::instance ? CurrencyController::instance->targetGemCount : 0);
         reportedBoss_ = game->bossIndex;
@@ -162,7 +191,7 @@ void AutoPlayer::ReportProgress() {
         int towers = 0;
         if (TowerController* t = Towers()) towers = static_cast<int>(t->activeTowers.size());
         int hearts = game->baseTower ? game->baseTower->gemCount : 0;
-        std::printf("Wave %d completed (boss level %d): %d towers, hearts %d, coins %d, gems %d\n", reportedWave_ + 1,
+        vex::Log::Runf("Wave %d completed (boss level %d): %d towers, hearts %d, coins %d, gems %d", reportedWave_ + 1,
                     game->bossIndex + 1, towers, hearts,
                     CurrencyController::instance ? CurrencyController::instance->targetCoinCount : 0,
                     CurrencyController::instance ? CurrencyController::instance->targetGemCount : 0);
@@ -171,12 +200,11 @@ void AutoPlayer::ReportProgress() {
         reportedWave_ = game->waveIndex;  // a restart from a checkpoint
     }
     if (game->gameOverFlag && !reportedLoss_) {
-        std::printf("Run lost at wave %d of boss level %d\n", game->waveIndex + 1, game->bossIndex + 1);
+        vex::Log::Runf("Run lost at wave %d of boss level %d", game->waveIndex + 1, game->bossIndex + 1);
         reportedLoss_ = true;
     } else if (!game->gameOverFlag) {
         reportedLoss_ = false;
     }
-    std::fflush(stdout);
 }
 
 bool AutoPlayer::Act() {
@@ -242,14 +270,10 @@ bool AutoPlayer::HandleOpenMenu() {
 bool AutoPlayer::TapPickup() {
     std::vector<Pickup*> pickups;
     vex::FindObjectsOfType(pickups);
-    vex::Camera* camera = vex::Camera::main();
-    if (!camera) return false;
     for (Pickup* p : pickups) {
         if (!p->isActive() || p->isCollecting() || !p->gameObject()->activeInHierarchy()) continue;
-        const vex::Vector3 screen = camera->WorldToScreenPoint(p->transform()->position());
-        // Only what is on the screen can be touched.
-        if (screen.x < 0 || screen.y < 0 || screen.x > camera->pixelWidth() || screen.y > camera->pixelHeight()) continue;
-        vex::Input::Tap({screen.x, screen.y});
+        // Only what shows on the screen, clear of the interface, can be touched.
+        if (!TapWorld(p->transform()->position())) continue;
         Did("tap a pickup");
         return true;
     }
@@ -263,11 +287,13 @@ bool AutoPlayer::UnlockOrUpgradeTypes() {
     if (!towers) return false;
     vex::GameObject* panel = FindActive("TowerUpgradePanel");
     if (panel) {
-        // Unlock a new type first, then raise the lowest unlocked one.
+        // Unlock a new type first, then raise the lowest unlocked one (unless the gems are
+        // kept for a power-up).
+        const bool saving = SavingForAPowerUp();
         int best = -1;
         for (int i = 0; i < kTowerTypes && i < static_cast<int>(towers->towerUpgrades.size()); ++i) {
             TowerUpgrades* up = towers->towerUpgrades[i].Get();
-            if (!up || !CanPress("UpgradeTower" + std::to_string(i))) continue;
+            if (!up || !CanPress("UpgradeTower" + std::to_string(i)) || (saving && up->isUnlocked)) continue;
             if (best < 0) best = i;
             TowerUpgrades* b = towers->towerUpgrades[best].Get();
             if (!up->isUnlocked && b->isUnlocked) best = i;
@@ -277,10 +303,13 @@ bool AutoPlayer::UnlockOrUpgradeTypes() {
             const std::string name = "UpgradeTower" + std::to_string(best);
             return Press(name.c_str());
         }
+        // Nothing worth the gems now: look again a little later, not at every badge.
+        nextTypesVisit_ = vex::Time::unscaledTime() + kRevisitSeconds;
         return ClosePanel(panel, "tower upgrade panel");
     }
     // The towers tab's badge says a type can be unlocked or levelled now.
     if (!Shown(towers->notifyObject) && !Shown(towers->notifyObjectWithCount)) return false;
+    if (vex::Time::unscaledTime() < nextTypesVisit_) return false;
     return Press("TabButton0");
 }
 
@@ -414,7 +443,9 @@ bool AutoPlayer::FirePowerUps() {
             Did("aim " + armed);
             return true;
         }
-        return false;
+        // Nothing left to aim at: its button again puts it away, so a later tap on the
+        // field does not set it off.
+        return Press(armed.c_str());
     }
     GameController* game = GameController::instance;
     vex::Vector3 where;

@@ -58,6 +58,8 @@ private:
     int buyRotation_ = 0;
     // An aimed power-up waiting for its tap on the battlefield.
     std::string armedPowerUp_;
+    // When the tower upgrade panel may be opened again after a visit that bought nothing.
+    float nextTypesVisit_ = 0.0f;
 };
 
 }  // namespace vexgame

@@ -39,11 +39,20 @@ using vex::Vector3;
 
 // The castle is drawn at 500; its gems at 499 behind it and 501 in front.
 constexpr int kCastleOrder = 500;
-// The orbit: an ellipse round the castle's foot, seen from above at a slant.
+// The castle object stands at the middle of its foot; its picture (pivot 0.058 up its
+// 2.81-unit height) stands on a child this far below, so the hearts' orbit round the foot
+// passes in front of the castle on its lower half and behind it on its upper half.
+constexpr float kFootDepth = 0.4f;
+// The orbit: an ellipse round the castle's foot, seen from above at a slant. It hugs the
+// castle (2.2 units wide) so that the power-up buttons in the bottom corners leave it in
+// sight, and its lowest point stays above the tab bar.
 constexpr int kOrbitCorners = 8;
-constexpr float kOrbitRadiusX = 1.45f;
-constexpr float kOrbitRadiusY = 0.5f;
-constexpr float kOrbitCentreY = 0.25f;
+constexpr float kOrbitRadiusX = 1.3f;
+constexpr float kOrbitRadiusY = 0.45f;
+constexpr float kOrbitCentreY = 0.0f;
+// The faint rings under the orbit, a little larger than it (the ring sprite is 1.6 units wide).
+constexpr float kRingScaleX = kOrbitRadiusX * 2.0f / 1.6f * 1.05f;
+constexpr float kRingScaleY = kOrbitRadiusY * 2.0f / 1.6f * 1.25f;
 constexpr float kGemScale = 1.1f;
 constexpr float kGemOrbitSeconds = 6.0f;
 constexpr float kCastleFlagFrameRate = 4.0f;
@@ -153,16 +162,14 @@ vex::Button* GreenButton(const char* name, Transform* parent, Vector2 position, 
 void BuildCastle(BaseTower* castle, Transform* camera) {
     if (!castle) return;
     Transform* t = castle->transform();
-    if (auto* body = castle->GetComponent<vex::SpriteRenderer>()) {
-        body->SetSortingOrder(kCastleOrder);
-        auto idle = std::make_shared<vex::AnimatorController>("CastleIdle");
-        idle->AddState("Idle").AddFrames("castle_idle", kCastleFlagFrameRate);
-        idle->defaultState = "Idle";
-        castle->gameObject()->AddComponent<vex::Animator>()->SetController(idle);
-    }
-    SpriteChild("Shadow", t, "fx_smoke", {0, 0.1f, 0}, 0, "Background")->SetColor({0.05f, 0.08f, 0.02f, 0.45f});
+    vex::SpriteRenderer* body = SpriteChild("Body", t, "castle", {0, -kFootDepth, 0}, kCastleOrder);
+    auto idle = std::make_shared<vex::AnimatorController>("CastleIdle");
+    idle->AddState("Idle").AddFrames("castle_idle", kCastleFlagFrameRate);
+    idle->defaultState = "Idle";
+    body->gameObject()->AddComponent<vex::Animator>()->SetController(idle);
+    SpriteChild("Shadow", t, "fx_smoke", {0, 0.1f - kFootDepth, 0}, 0, "Background")->SetColor({0.05f, 0.08f, 0.02f, 0.45f});
     t->Find("Shadow")->SetLocalScale({5.5f, 1.8f, 1});
-    vex::SpriteRenderer* crown = SpriteChild("Gem", t, "gem_heart", {0, 2.95f, 0}, kCastleOrder + 2);
+    vex::SpriteRenderer* crown = SpriteChild("Gem", t, "gem_heart", {0, 2.95f - kFootDepth, 0}, kCastleOrder + 2);
     crown->transform()->SetLocalScale({1.3f, 1.3f, 1});
 
     // The orbit corners, in travel order (counter-clockwise from the right).
@@ -178,10 +185,10 @@ void BuildCastle(BaseTower* castle, Transform* camera) {
 
     // Two faint rings round the castle's foot, one a little larger.
     vex::SpriteRenderer* ring1 = SpriteChild("CircleAnimation1", t, "gem_ring", {0, kOrbitCentreY, 0}, kCastleOrder - 2);
-    ring1->transform()->SetLocalScale({2.0f, 0.7f, 1});
+    ring1->transform()->SetLocalScale({kRingScaleX, kRingScaleY, 1});
     vex::SpriteRenderer* ring2 =
         SpriteChild("CircleAnimation2", t, "gem_ring", {0, kOrbitCentreY + 0.1f, 0}, kCastleOrder - 3);
-    ring2->transform()->SetLocalScale({2.3f, 0.8f, 1});
+    ring2->transform()->SetLocalScale({kRingScaleX * 1.15f, kRingScaleY * 1.15f, 1});
     ring2->SetColor({1, 1, 1, 0.6f});
     castle->circleAnimationTransform1 = ring1->transform();
     castle->circleAnimationTransform2 = ring2->transform();
@@ -191,12 +198,12 @@ void BuildCastle(BaseTower* castle, Transform* camera) {
     castle->mainCamera = camera;
 
     castle->explodeParticle =
-        Burst("ExplodeParticle", t, {0, 1.3f, 0}, "fx_explosion_0", 0.4f, 45, {1.5f, 4.0f}, {0.7f, 1.4f}, {0.5f, 0.9f}, 1.8f);
+        Burst("ExplodeParticle", t, {0, 1.3f - kFootDepth, 0}, "fx_explosion_0", 0.4f, 45, {1.5f, 4.0f}, {0.7f, 1.4f}, {0.5f, 0.9f}, 1.8f);
     castle->explodeParticleMini =
-        Burst("ExplodeParticleMini", t, {0, 0.6f, 0}, "fx_smoke", 0.15f, 60, {0.6f, 1.6f}, {0.25f, 0.45f}, {0.35f, 0.6f}, 1.5f);
+        Burst("ExplodeParticleMini", t, {0, 0.6f - kFootDepth, 0}, "fx_smoke", 0.15f, 60, {0.6f, 1.6f}, {0.25f, 0.45f}, {0.35f, 0.6f}, 1.5f);
 
     GameObject* shine = GameObject::Create("ShineEffect", t);
-    shine->transform()->SetLocalPosition({0, 1.4f, 0});
+    shine->transform()->SetLocalPosition({0, 1.4f - kFootDepth, 0});
     auto* shineRenderer = shine->AddComponent<vex::SpriteRenderer>();
     shineRenderer->SetSprite(FlashSprite());
     shineRenderer->SetColor({1, 0.95f, 0.8f, 0});

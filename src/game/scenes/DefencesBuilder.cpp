@@ -38,19 +38,21 @@ constexpr const char* kContentName = "content/LevelTemplates";
 // Interface pixels per world unit: the canvas is 1920 high and the camera shows 12 units.
 constexpr float kCanvasUnitsPerWorldUnit = 160.0f;
 constexpr Vector2 kButtonSize{152.0f, 128.0f};
-// The battlefield's tile grid: unit squares centred on half units across, whole units up.
+// The battlefield's tile grid: unit squares centred on half units across, whole units up,
+// reaching past the top of a narrow phone's taller view (7.3 units above the centre).
 constexpr float kGridHalfWidth = 4.0f;
 constexpr int kGridBottomRow = -6;
-constexpr int kGridTopRow = 6;
+constexpr int kGridTopRow = 8;
 // Draw orders inside the "Background" layer.
 constexpr int kOrderBackground = -100;
 constexpr int kOrderGrass = -30;
 constexpr int kOrderRoad = -20;
 constexpr int kOrderRoadEdge = -10;
 constexpr int kOrderPlacement = 0;
-// The fog band over the enemies' entry: from this height up past the screen's top.
+// The fog band over the enemies' entry: from this height up past the screen's top (on
+// narrow phones too).
 constexpr float kFogBottom = 3.7f;
-constexpr float kFogHeight = 3.3f;
+constexpr float kFogHeight = 4.2f;
 constexpr const char* kFogSprite = "fog_band";
 constexpr const char* kFogSvg =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="256" viewBox="0 0 32 256">)svg"
@@ -245,7 +247,7 @@ TemplateSystem* BuildDefences(Transform* battlefield, vex::NavMap* nav, BarrierC
                 if (vex::Sprite* s = vex::Sprites::Get(name.get<std::string>())) templates->bossImages.push_back(s);
 
     // The background under every tile, and the fog band drawn over the enemies' entry.
-    GameObject* background = Place("Background", battlefield, {0, 0});
+    GameObject* background = Place("Background", battlefield, {0, (kGridTopRow + kGridBottomRow) * 0.5f});
     background->transform()->SetLocalScale({2 * kGridHalfWidth, kGridTopRow - kGridBottomRow + 1.0f, 1});
     templates->background = AddSprite(background, nullptr, "Background", kOrderBackground);
     if (!vex::Sprites::Has(kFogSprite)) vex::Sprites::AddSvg(kFogSprite, kFogSvg, {0.5f, 0.0f}, 32.0f);

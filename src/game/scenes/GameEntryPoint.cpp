@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/FileStore.h"
@@ -30,7 +31,7 @@ void PrintRunSummary() {
                 ", hearts " + num("hearts") + ", coins " + num("coins") + ", gems " + num("gems") +
                 (g["gameOver"] == true ? ", the run was lost" : "");
     }
-    std::printf("%s\n", line.c_str());
+    vex::Log::Run(line);
 }
 
 }  // namespace

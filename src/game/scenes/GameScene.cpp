@@ -64,7 +64,9 @@ using scenekit::MakeText;
 constexpr float kCameraSize = 6.0f;
 // The camera on phones narrower than 9:16 (down to 9:19.5).
 constexpr float kNarrowCameraSize = 7.3f;
-constexpr vex::Vector3 kCastlePosition{0.0f, -4.3f, 0.0f};
+// The middle of the castle's foot, where its hearts circle (its picture's bottom edge is at
+// -4.46).
+constexpr vex::Vector3 kCastlePosition{0.0f, -3.9f, 0.0f};
 constexpr vex::Vector3 kEnemyEntryPosition{0.0f, 8.0f, 0.0f};
 // Where an enemy stands when it reaches the castle: just above its towers.
 constexpr vex::Vector3 kFinishPosition{0.0f, -1.2f, 0.0f};
@@ -112,8 +114,6 @@ EnemySpawner* BuildWorld(GameController* game) {
 
     GameObject* castle = GameObject::Create("BaseTower", field);
     castle->transform()->SetPosition(kCastlePosition);
-    auto* castleSprite = castle->AddComponent<vex::SpriteRenderer>();
-    castleSprite->SetSprite("castle");
     game->baseTower = castle->AddComponent<BaseTower>();
     BuildCastle(game->baseTower.Get(), cameraObject->transform());
 
@@ -227,16 +227,19 @@ void BuildInterface(GameController* game) {
     game->uiPanelController = root->AddComponent<UIPanelController>();
     Transform* c = root->transform();
 
-    // The HUD: the wave number at the top.
+    // The HUD: the wave number at the top. It and the boss count take touches, so that a tap
+    // on them is a tap on the interface, not on the battlefield below.
     RectTransform* hud = MakeLayer("HUD", c, 1);
     vex::Text* waveText = MakeText("WaveText", hud->transform(), "", 64, {0, 0}, {600, 90}, kTextColor, false);
+    waveText->SetRaycastTarget(true);
     RectTransform* waveRect = waveText->rectTransform();
     waveRect->SetAnchors({0.5f, 1}, {0.5f, 1});
     waveRect->SetAnchoredPosition({0, -110});
     // The number of bosses killed, right of the wave number (shown from boss level 1 on).
     RectTransform* bossCount = MakeRect("KilledBossCount", hud->transform(), {0.5f, 1}, {250, -110}, {170, 90});
-    AddImage(MakeRect("BossIcon", bossCount->transform(), {0, 0.5f}, {40, 0}, {80, 80}), "ui_wave_boss");
+    AddImage(MakeRect("BossIcon", bossCount->transform(), {0, 0.5f}, {40, 0}, {80, 80}), "ui_wave_boss", Color::White(), true);
     vex::Text* bossCountText = MakeText("Count", bossCount->transform(), "0", 56, {40, 0}, {90, 80}, kTextColor, false);
+    bossCountText->SetRaycastTarget(true);
     bossCount->gameObject()->SetActive(false);
 
     // The next-wave indicator under the wave number: the icon of what comes, with the time

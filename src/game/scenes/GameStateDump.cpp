@@ -41,6 +41,8 @@ nlohmann::ordered_json EnemyEntry(Enemy& enemy) {
     e["unitName"] = enemy.unitName();
     e["health"] = enemy.health();
     e["maxHealth"] = enemy.maxHealth;
+    e["speed"] = Shortest(enemy.speed());
+    e["prize"] = enemy.prize;
     e["x"] = Shortest(p.x);
     e["y"] = Shortest(p.y);
     e["aggressive"] = enemy.damage() > 0;
@@ -118,6 +120,7 @@ nlohmann::ordered_json GameStateDump::Build() {
                 list.push_back({{"placement", index},
                                 {"type", tower->unitName()},
                                 {"level", tower->level()},
+                                {"damage", Shortest(tower->damage())},
                                 {"totalDamage", Shortest(tower->totalDamage)},
                                 {"damageScaler", Shortest(tower->damageScaler)},
                                 {"baseCost", tower->baseCost()}});

@@ -17,7 +17,10 @@
 #include "game/powerups/PowerUpController.h"
 #include "game/powerups/TowerBoost.h"
 #include "game/powerups/TowerBoostPowerUp.h"
+#include "game/currency/CurrencyController.h"
 #include "game/run/GameController.h"
+#include "game/ui/PriceTag.h"
+#include "game/ui/RefusedPress.h"
 #include "game/scenes/PowerUpEffectsBuilder.h"
 #include "game/scenes/SceneKit.h"
 
@@ -75,12 +78,17 @@ constexpr int kBackgroundLayer = 9;
 constexpr Vector2 kBackgroundSize{7.5f, 12.5f};
 
 // ---- Layout (canvas units of the 1080 x 1920 reference) ----
-// The battle buttons sit in a row along the bottom-left above the tab bar (whose top edge is
-// at 220), left of the double-speed button.
-constexpr float kBattleRowY = 330.0f;
-constexpr float kBattleFirstX = 105.0f;
-constexpr float kBattleSpacing = 185.0f;
-constexpr Vector2 kBattleButtonSize{164, 164};
+// The battle buttons sit in two pairs above the tab bar (whose top edge is at 220), one pair
+// in each bottom corner, so that the castle and the hearts circling it stay in sight between
+// them.
+constexpr float kBattleRowY = 320.0f;
+constexpr float kBattleEdgeX = 76.0f;
+constexpr float kBattleSpacing = 146.0f;
+constexpr Vector2 kBattleButtonSize{136, 136};
+// The parts inside a battle button, as fractions of its size.
+constexpr float kBattleFillScale = 0.89f;
+constexpr float kBattleIconScale = 0.68f;
+constexpr float kBattleEffectScale = 1.28f;
 
 constexpr Color kCream{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr Color kInk{0.36f, 0.17f, 0.06f, 1.0f};
@@ -103,7 +111,10 @@ struct BattleButton {
 // over it, the armed sparkle (aimed power-ups) and the lock that covers it until unlocked.
 BattleButton MakeBattleButton(const std::string& name, Transform* parent, int index, const char* icon, bool aimed) {
     BattleButton b;
-    RectTransform* rt = MakeRect(name, parent, {0, 0}, {kBattleFirstX + kBattleSpacing * static_cast<float>(index), kBattleRowY},
+    // Buttons 0 and 1 from the left edge inwards, 2 and 3 from the right edge inwards.
+    const bool right = index >= 2;
+    const float inward = kBattleEdgeX + kBattleSpacing * static_cast<float>(right ? 3 - index : index);
+    RectTransform* rt = MakeRect(name, parent, {right ? 1.0f : 0.0f, 0}, {right ? -inward : inward, kBattleRowY},
                                  kBattleButtonSize);
     AddImage(rt, "ui_powerup_slot", Color::White(), true);
     b.host = rt->gameObject();
@@ -111,30 +122,31 @@ BattleButton MakeBattleButton(const std::string& name, Transform* parent, int in
     Transform* t = rt->transform();
 
     if (aimed) {
-        RectTransform* effect = MakeRect("ButtonEffect", t, {0.5f, 0.5f}, {0, 0}, {210, 210});
+        RectTransform* effect = MakeRect("ButtonEffect", t, {0.5f, 0.5f}, {0, 0}, kBattleButtonSize * kBattleEffectScale);
         AddImage(effect, "ui_sparkle", {1.0f, 0.9f, 0.55f, 0.9f});
         b.effect = effect->gameObject();
         b.effect->SetActive(false);
     }
-    b.fill = AddImage(MakeRect("FillBar", t, {0.5f, 0.5f}, {0, 0}, {146, 146}), "ui_radial_fill", kFilledBarColor);
+    const Vector2 inner = kBattleButtonSize * kBattleFillScale;
+    b.fill = AddImage(MakeRect("FillBar", t, {0.5f, 0.5f}, {0, 0}, inner), "ui_radial_fill", kFilledBarColor);
     b.fill->SetType(vex::Image::Type::Filled);
     b.fill->SetFillMethod(vex::Image::FillMethod::Radial360);
     b.fill->SetFillOrigin(vex::Image::Origin360::Top);
     b.fill->SetFillAmount(1);
-    AddIcon("Icon", t, icon, {0, 0}, {112, 112});
-    b.blackMask = AddImage(MakeRect("BlackMask", t, {0.5f, 0.5f}, {0, 0}, {146, 146}), "ui_radial_fill",
+    AddIcon("Icon", t, icon, {0, 0}, kBattleButtonSize * kBattleIconScale);
+    b.blackMask = AddImage(MakeRect("BlackMask", t, {0.5f, 0.5f}, {0, 0}, inner), "ui_radial_fill",
                            {0.0f, 0.0f, 0.0f, 0.55f});
     b.blackMask->gameObject()->SetActive(false);
-    b.timer = MakeText("Timer", t, "00:00", 40, {0, 0}, {160, 60}, kCream, true);
+    b.timer = MakeText("Timer", t, "00:00", 36, {0, 0}, {kBattleButtonSize.x, 56}, kCream, true);
     b.timer->gameObject()->SetActive(false);
 
-    RectTransform* lock = MakeRect("PowerUpMask", t, {0.5f, 0.5f}, {0, 0}, {164, 164});
+    RectTransform* lock = MakeRect("PowerUpMask", t, {0.5f, 0.5f}, {0, 0}, kBattleButtonSize);
     AddImage(lock, "ui_radial_fill", {0.08f, 0.06f, 0.05f, 0.72f}, true);
     // The cover takes the touches itself, so a locked power-up's button cannot be pressed.
     vex::Button* blocker = lock->gameObject()->AddComponent<vex::Button>();
     blocker->SetTransition(vex::Button::Transition::None);
     blocker->SetInteractable(false);
-    AddIcon("Lock", lock->transform(), "ui_icon_lock", {0, 0}, {84, 84});
+    AddIcon("Lock", lock->transform(), "ui_icon_lock", {0, 0}, kBattleButtonSize * 0.52f);
     b.lockMask = lock->gameObject();
     return b;
 }
@@ -214,6 +226,15 @@ MenuEntry MakeMenuEntry(Transform* body, int index, const PowerUpLook& look) {
     return e;
 }
 
+// Whether the entry's next purchase is on offer (its wave reached, not at the last level)
+// and only the gems are short of it.
+bool ShortOfGems(const UpgradablePowerUp* p) {
+    const int reached = GameController::instance ? GameController::instance->lastReachedWave : 0;
+    const bool offered = p->isUnlocked ? p->level - 1 < p->maxLevel : reached >= p->requaredLevel - 1;
+    const int gems = CurrencyController::instance ? CurrencyController::instance->targetGemCount : 0;
+    return offered && gems < p->NextPrice();
+}
+
 void WirePanel(UpgradablePowerUp* panel, const PowerUpLook& look, const MenuEntry& e, const BattleButton& b) {
     panel->ID = look.id;
     panel->baseCost = look.baseCost;
@@ -226,7 +247,15 @@ void WirePanel(UpgradablePowerUp* panel, const PowerUpLook& look, const MenuEntr
     panel->powerUpMask = b.lockMask;
     vex::Ref<UpgradablePowerUp> ref = panel;
     e.upgradeButton->onClick.Connect([ref] {
-        if (UpgradablePowerUp* p = ref.Get()) p->LevelUp(1);
+        UpgradablePowerUp* p = ref.Get();
+        if (!p) return;
+        // An unlock on offer that the gems do not cover answers with its price.
+        if (ShortOfGems(p)) PriceTag::Refuse(p->upgradeButton->transform(), true);
+        p->LevelUp(1);
+    });
+    // A level the gems do not cover switches the button off: a tap on it still answers.
+    e.upgradeButton->gameObject()->AddComponent<RefusedPress>()->onRefused.Connect([ref] {
+        if (UpgradablePowerUp* p = ref.Get(); p && ShortOfGems(p)) PriceTag::Refuse(p->upgradeButton->transform(), true);
     });
 }
 

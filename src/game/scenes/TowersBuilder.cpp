@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/currency/CurrencyController.h"
 #include "game/defences/TemplateSystem.h"
 #include "game/enemies/ClickToMove.h"
 #include "game/enemies/WaveController.h"
@@ -30,6 +31,9 @@
 #include "game/towers/TowerPrefabs.h"
 #include "game/towers/TowerPropertyEditor.h"
 #include "game/towers/TowerUpgrades.h"
+#include "game/ui/PriceTag.h"
+#include "game/ui/RefusedPress.h"
+#include "game/ui/UIPanelController.h"
 
 namespace vexgame {
 namespace {
@@ -180,6 +184,13 @@ TowerUpgrades* BuildUpgradeEntry(Transform* content, int type, const Json& row, 
     button->onClick.Connect([target] {
         if (TowerUpgrades* u = target.Get()) u->LevelUp(1);
     });
+    // A tap on the switched-off button while only the gems are short answers with the price.
+    buttonRect->gameObject()->AddComponent<RefusedPress>()->onRefused.Connect([target] {
+        TowerUpgrades* u = target.Get();
+        const CurrencyController* wallet = CurrencyController::instance;
+        if (u && wallet && u->IsReadyToBuy() && !u->IsAtMaximum() && wallet->targetGemCount < u->NextStepPrice())
+            PriceTag::Refuse(u->upgradeButton->transform(), true);
+    });
     return upgrades;
 }
 
@@ -287,6 +298,10 @@ void BuildEditMenu(TowerEditor* editor, Transform* canvas) {
     upgrade->onClick.Connect([owner] {
         if (TowerEditor* e = owner.Get()) e->UpgradeTower();
     });
+    // Switched off while the coins are short: a tap still tries, and the price answers it.
+    upgrade->gameObject()->AddComponent<RefusedPress>()->onRefused.Connect([owner] {
+        if (TowerEditor* e = owner.Get()) e->UpgradeTower();
+    });
     sell->onClick.Connect([owner] {
         if (TowerEditor* e = owner.Get()) e->SellTower();
     });
@@ -385,6 +400,12 @@ TowerController* BuildTowers(GameController* game) {
     editor->towerEditCancelPanel = catcherImage;
     editor->towerPropertyEditor = properties;
     if (game) editor->templateSystem = game->templateSystem;
+    if (game && game->uiPanelController) game->uiPanelController->towerEditor = editor;
+    // The menus open clear of the wallet's counters and the other buttons along the top.
+    if (uiRoot)
+        for (const char* counter : {"HUD/CoinCounter", "HUD/GemCounter", "HUD/WaveText", "HUD/WaveIndicator",
+                                    "HUD/SettingsButton", "HUD/SpeedX2Button"})
+            if (Transform* t = uiRoot->Find(counter)) editor->keepClear.emplace_back(RectTransform::Of(t->gameObject()));
     controller->towerEditor = editor;
     if (game) PreparePlacements(game->templateSystem.Get());
 

@@ -13,6 +13,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -41,20 +43,31 @@ constexpr float kPickupTouchRadius = 0.3f;
 constexpr int kPickupSortingOrder = 100;
 constexpr float kCoinSpinFrameRate = 10.0f;
 
-// The counters along the top-left corner and the button above the bar's right end
-// (canvas units from their anchors).
+// The counters along the top-left corner and the button under the settings button in the
+// top-right corner, clear of the power-up buttons at the bottom (canvas units from their
+// anchors).
 constexpr Vector2 kCounterSize{330, 100};
 constexpr Vector2 kCoinCounterPosition{195, -85};
 constexpr Vector2 kGemCounterPosition{195, -200};
-constexpr Vector2 kSpeedButtonSize{150, 130};
-constexpr Vector2 kSpeedButtonPosition{-105, 330};
+constexpr Vector2 kSpeedButtonSize{140, 122};
+constexpr Vector2 kSpeedButtonPosition{-92, -250};
 constexpr Color kCountColor{1.0f, 0.97f, 0.88f, 1.0f};
+// The counters draw as a layer of their own over the tower menus (3), so that the balance
+// stays in sight while choosing what to buy; under the settings panel (15), the tutorial
+// (18) and the game-over panel (20).
+constexpr int kCounterLayerOrder = 4;
 
 
 // A counter: a dark plate with the currency's icon at its left end and the count beside it.
+// The plate takes touches: a tap on it is a tap on the interface, not on the battlefield
+// below (an armed power-up is put away rather than fired at the field's top).
 vex::Text* MakeCounter(const std::string& name, Transform* hud, Vector2 position, const char* icon) {
     RectTransform* counter = MakeRect(name, hud, {0, 1}, position, kCounterSize);
-    AddImage(counter, "ui_panel_dark");
+    auto* layer = counter->gameObject()->AddComponent<vex::Canvas>();
+    layer->SetOverrideSorting(true);
+    layer->SetSortingOrder(kCounterLayerOrder);
+    counter->gameObject()->AddComponent<vex::GraphicRaycaster>();
+    AddImage(counter, "ui_panel_dark", Color::White(), true);
     AddImage(MakeRect("Icon", counter->transform(), {0, 0.5f}, {50, 0}, {110, 110}), icon);
     RectTransform* countRect = MakeRect("Count", counter->transform(), {0, 0.5f}, {215, 0}, {210, 90});
     vex::Text* count = countRect->gameObject()->AddComponent<vex::Text>();
@@ -68,9 +81,9 @@ vex::Text* MakeCounter(const std::string& name, Transform* hud, Vector2 position
 }
 
 void BuildSpeedButton(CurrencyController* wallet, Transform* hud) {
-    RectTransform* rt = MakeRect("SpeedX2Button", hud, {1, 0}, kSpeedButtonPosition, kSpeedButtonSize);
+    RectTransform* rt = MakeRect("SpeedX2Button", hud, {1, 1}, kSpeedButtonPosition, kSpeedButtonSize);
     vex::Image* image = AddImage(rt, "ui_btn_passive", Color::White(), true);
-    AddImage(MakeRect("Icon", rt->transform(), {0.5f, 0.5f}, {0, 0}, {100, 100}), "ui_icon_speed");
+    AddImage(MakeRect("Icon", rt->transform(), {0.5f, 0.5f}, {0, 0}, {92, 92}), "ui_icon_speed");
     RectTransform* sparkle = MakeRect("Sparkle", rt->transform(), {1, 1}, {-18, -16}, {80, 80});
     AddImage(sparkle, "ui_sparkle");
     sparkle->gameObject()->SetActive(false);

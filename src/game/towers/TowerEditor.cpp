@@ -23,6 +23,7 @@
 #include "game/towers/TowerPropertyEditor.h"
 #include "game/towers/TowerUpgrades.h"
 #include "game/tutorial/TutorialSystem.h"
+#include "game/ui/PriceTag.h"
 #include "game/ui/SpriteMap.h"
 #include "game/ui/UIPanelController.h"
 
@@ -148,6 +149,11 @@ void TowerEditor::SetTowerBaseCosts() {
     }
 }
 
+vex::Button* TowerEditor::BuyButtonOf(int index) const {
+    if (index < 0 || index >= static_cast<int>(towerBuyButtonObjects.size())) return nullptr;
+    return towerBuyButtonObjects[static_cast<size_t>(index)].buyButton.Get();
+}
+
 bool TowerEditor::IsPlacementTaken(int index) const {
     return std::find(activeTowerIndexes.begin(), activeTowerIndexes.end(), index) != activeTowerIndexes.end();
 }
@@ -175,27 +181,64 @@ void TowerEditor::TowerButtonClick(int index) {
         SetTowerMenuState(true, index);
 }
 
+vex::Vector2 TowerEditor::AuthoredPivot(vex::RectTransform* menu) {
+    for (const auto& [rt, pivot] : authoredPivots_)
+        if (rt.Get() == menu) return pivot;
+    authoredPivots_.emplace_back(menu, menu->pivot());
+    return menu->pivot();
+}
+
 void TowerEditor::MoveMenuToPlacement(vex::Transform* menu, int towerIndex) {
     if (towerIndex < 0 || towerIndex >= static_cast<int>(towerPlacementItems.size())) return;
     vex::Transform* button = towerPlacementItems[static_cast<size_t>(towerIndex)].towerButton.Get();
     if (!button) return;
     vex::Vector3 at = button->position();
-    // A menu beside a placement at the screen's edge is pulled in so that all of it shows.
-    if (auto* rt = vex::RectTransform::Of(menu->gameObject())) {
-        if (auto* canvas = menu->GetComponentInParent<vex::Canvas>()) {
-            // Worked in screen pixels (y down), where the canvas's extent is plain.
-            const float k = canvas->scaleFactor();
-            const vex::Vector2 screen = canvas->size() * k;
-            const vex::Vector2 size = rt->sizeDelta() * k;
-            const vex::Vector2 pivot = rt->pivot();
-            vex::Vector2 p = canvas->WorldToScreen(at);
-            if (screen.x > size.x) p.x = std::clamp(p.x, size.x * pivot.x, screen.x - size.x * (1 - pivot.x));
-            if (screen.y > size.y) p.y = std::clamp(p.y, size.y * (1 - pivot.y), screen.y - size.y * pivot.y);
-            const float z = at.z;
-            at = canvas->ScreenToWorld(p);
-            at.z = z;
-        }
+    auto* rt = vex::RectTransform::Of(menu->gameObject());
+    auto* canvas = rt ? menu->GetComponentInParent<vex::Canvas>() : nullptr;
+    if (!rt || !canvas) {
+        menu->SetPosition(at);
+        return;
     }
+    // Worked in screen pixels (y down), where the canvas's extent is plain. A menu beside a
+    // placement at the screen's edge is pulled in so that all of it shows; one that would
+    // cover a counter above its placement opens below it.
+    const float k = canvas->scaleFactor();
+    const vex::Vector2 screen = canvas->size() * k;
+    const vex::Vector2 size = rt->sizeDelta() * k;
+    const vex::Vector2 placement = canvas->WorldToScreen(at);
+    struct Spot {
+        vex::Vector2 pivot, point;
+        float left, top, right, bottom;
+    };
+    auto spotFor = [&](vex::Vector2 pivot) {
+        vex::Vector2 p = placement;
+        if (screen.x > size.x) p.x = std::clamp(p.x, size.x * pivot.x, screen.x - size.x * (1 - pivot.x));
+        if (screen.y > size.y) p.y = std::clamp(p.y, size.y * (1 - pivot.y), screen.y - size.y * pivot.y);
+        const float left = p.x - size.x * pivot.x, top = p.y - size.y * (1 - pivot.y);
+        return Spot{pivot, p, left, top, left + size.x, top + size.y};
+    };
+    auto covers = [&](const Spot& spot) {
+        for (const vex::Ref<vex::RectTransform>& ref : keepClear) {
+            const vex::RectTransform* other = ref.Get();
+            if (!other || !other->gameObject()->activeInHierarchy()) continue;
+            vex::Vector2 c[4];
+            other->GetScreenCorners(c);
+            const float l = std::min(c[0].x, c[2].x), r = std::max(c[0].x, c[2].x);
+            const float t = std::min(c[0].y, c[2].y), b = std::max(c[0].y, c[2].y);
+            if (spot.left < r && l < spot.right && spot.top < b && t < spot.bottom) return true;
+        }
+        return false;
+    };
+    const vex::Vector2 authored = AuthoredPivot(rt);
+    Spot spot = spotFor(authored);
+    if (covers(spot)) {
+        const Spot below = spotFor({authored.x, 1.0f - authored.y});
+        if (!covers(below)) spot = below;
+    }
+    rt->SetPivot(spot.pivot);
+    const float z = at.z;
+    at = canvas->ScreenToWorld(spot.point);
+    at.z = z;
     menu->SetPosition(at);
 }
 
@@ -212,6 +255,9 @@ void TowerEditor::SetTowerMenuState(bool _isActive, int _towerIndex) {
         MoveMenuToPlacement(menu, _towerIndex);
         vex::Tweens::KillAll(menu);
         vex::TransformTweens::Scale(menu, vex::Vector3{1, 1, 0}, kOpenTime).SetUnscaled();
+        // The prices follow the balance while the menu is open (coins picked up meanwhile).
+        coinConnection_.Disconnect();
+        coinConnection_ = CurrencyController::CoinOperation.Connect([this] { RefreshBuyPrices(); });
         if (TutorialAt(State::ClickTowerPlacement))
             TutorialSystem::instance->TutorialCompleteEvent(static_cast<int>(State::ClickTowerPlacement));
         else if (TutorialAt(State::ClickTowerPlacement2))
@@ -223,6 +269,22 @@ void TowerEditor::SetTowerMenuState(bool _isActive, int _towerIndex) {
             .SetEase(vex::Ease::Linear)
             .SetUnscaled()
             .OnComplete([go] { go->SetActive(false); });
+        coinConnection_.Disconnect();
+    }
+}
+
+void TowerEditor::RefreshBuyPrices() {
+    TowerController* controller = Controller();
+    CurrencyController* wallet = Wallet(currencyController);
+    if (!controller || !wallet) return;
+    for (size_t i = 0; i < towerBuyButtonObjects.size() && i < controller->towerUpgrades.size(); ++i) {
+        const TowerUpgrades* upgrades = controller->towerUpgrades[i].Get();
+        const TowerProperties* row = towerPropertyEditor ? towerPropertyEditor->GetTowerProperties(static_cast<int>(i)) : nullptr;
+        if (!upgrades || !row) continue;
+        if (upgrades->isUnlocked)
+            PriceTag::Show(towerBuyButtonObjects[i].towerCoinPriceText.Get(), wallet->targetCoinCount >= row->baseCost);
+        else
+            PriceTag::Show(towerBuyButtonObjects[i].towerGemPriceText.Get(), wallet->targetGemCount >= upgrades->baseCost);
     }
 }
 
@@ -312,6 +374,7 @@ void TowerEditor::PrepareTowerMenu() {
             SetButtonSprite(button, sprites ? (ready ? sprites->towerEditUnlockButton : sprites->towerEditLockButton) : nullptr);
         }
     }
+    RefreshBuyPrices();
 }
 
 void TowerEditor::BuyAndPlaceNewTower(int index) {
@@ -331,6 +394,7 @@ void TowerEditor::BuyAndPlaceNewTower(int index) {
         CurrencyController* wallet = Wallet(currencyController);
         if (!wallet || !wallet->TryToBuy(row->baseCost)) {
             vex::Log::Info("Not enough coin...");
+            if (vex::Button* button = BuyButtonOf(index)) PriceTag::Refuse(button->transform(), false);
             return;
         }
         PlaceNewTowerWithProperties(index, 1, activeTowerIndex, -1);
@@ -339,7 +403,13 @@ void TowerEditor::BuyAndPlaceNewTower(int index) {
         if (AchivementController::instance) AchivementController::instance->BuyTower(1);
         stepToCheck = State::ClickTowerMenuBuyButton2;
     } else {
-        if (!upgrades->isReadyToUnlock()) return;
+        if (!upgrades->isReadyToUnlock()) {
+            // Bosses beaten but the gems short: the unlock's price answers the tap.
+            const CurrencyController* wallet = Wallet(currencyController);
+            if (upgrades->IsReadyToBuy() && wallet && wallet->targetGemCount < upgrades->baseCost)
+                if (vex::Button* button = BuyButtonOf(index)) PriceTag::Refuse(button->transform(), true);
+            return;
+        }
         if (vex::GameObject* canvas = vex::GameObject::Find("UICanvas"))
             if (auto* panels = canvas->GetComponent<UIPanelController>())
                 panels->ActivatePanelWithIndex(UIPanelController::kTowerUnlockPanel);
@@ -360,6 +430,7 @@ void TowerEditor::UpgradeTower() {
     CurrencyController* wallet = Wallet(currencyController);
     if (!wallet || !wallet->TryToBuy(cost)) {
         vex::Log::Info("Not enough coin...");
+        if (vex::Button* upgrade = towerEditBuyButton.Get()) PriceTag::Refuse(upgrade->transform(), false);
         return;
     }
     // The controller finds the row by the tower it looked up last: this one.
@@ -408,6 +479,8 @@ void TowerEditor::CheckTowerEditMenuBuyButton() {
     CurrencyController* wallet = Wallet(currencyController);
     if (!controller || !upgrade || !wallet) return;
     const bool affordable = wallet->targetCoinCount >= controller->GetTowerUpgradeCost(activeTowerIndex);
+    if (vex::Transform* price = upgrade->transform()->Find("Price"))
+        PriceTag::Show(price->gameObject()->GetComponent<vex::Text>(), affordable);
     if (upgrade->interactable() == affordable && editBuyButtonStateKnown_ && editBuyButtonState_ == affordable) return;
     upgrade->SetInteractable(affordable);
     editBuyButtonState_ = affordable;

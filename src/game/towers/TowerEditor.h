@@ -6,16 +6,19 @@
 // sends the player to the unlock panel for a locked type, and moves the first-run tutorial
 // on at its tower steps. A full-screen catcher behind an open menu cancels it.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace vex {
 class Button;
 class GameObject;
 class Image;
+class RectTransform;
 class SpriteRenderer;
 class Text;
 class Transform;
@@ -68,6 +71,9 @@ public:
     // The level templates: when no placements were handed over, the menu takes the ones
     // the template system switched on.
     vex::Ref<TemplateSystem> templateSystem;
+    // Interface the menus open clear of (the wallet's counters): a menu that would cover
+    // one of them above its placement opens below the placement instead.
+    std::vector<vex::Ref<vex::RectTransform>> keepClear;
 
     // Placement i is child i of `buttons` with sprite i of the list.
     void SetActiveTowerButtonsAndSprites(vex::Transform* buttons, const std::vector<vex::SpriteRenderer*>& sprites);
@@ -107,9 +113,15 @@ private:
     vex::Transform* BuyButtons();
     // The placement's position on the menus' canvas (the button's own position).
     void MoveMenuToPlacement(vex::Transform* menu, int towerIndex);
+    // The authored pivot of each menu, before a menu was turned to open below its placement.
+    vex::Vector2 AuthoredPivot(vex::RectTransform* menu);
     void WirePlacementButtons();
     void RefreshTutorial();
+    // Recolours the buy buttons' coin and gem prices for the balance.
+    void RefreshBuyPrices();
+    vex::Button* BuyButtonOf(int index) const;
 
+    std::vector<std::pair<vex::Ref<vex::RectTransform>, vex::Vector2>> authoredPivots_;
     vex::Ref<TowerController> _towerController;
     vex::Ref<vex::Transform> _towerBuyButtons;
     vex::Connection coinConnection_;

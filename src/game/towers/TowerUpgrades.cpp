@@ -19,6 +19,7 @@
 #include "game/towers/XmlParser.h"
 #include "game/tutorial/TutorialSystem.h"
 #include "game/ui/LevelUpEffector.h"
+#include "game/ui/PriceTag.h"
 #include "game/ui/SpriteMap.h"
 #include "game/ui/UIPanelController.h"
 
@@ -181,6 +182,7 @@ bool TowerUpgrades::isReadyToUnlock() {
             if (vex::Text* boss = bossText.Get(); boss && boss->gameObject()->activeSelf()) RefreshTowerCost();
             CurrencyController* wallet = CurrencyController::instance;
             result = wallet && wallet->targetGemCount >= NextStepPrice();
+            PriceTag::Show(upgradeCostText.Get(), result);
         }
         if (button) button->SetInteractable(result);
         if (buttonImage && sprites) {

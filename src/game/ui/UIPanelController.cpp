@@ -20,6 +20,7 @@
 #include "game/run/Constants.h"
 #include "game/run/GameController.h"
 #include "game/store/StoreController.h"
+#include "game/towers/TowerEditor.h"
 #include "game/tutorial/TutorialSystem.h"
 #include "game/ui/SpriteMap.h"
 
@@ -175,7 +176,14 @@ void UIPanelController::CloseActivePanel() {
     ResumeGame();
 }
 
+void UIPanelController::CloseTowerMenus() {
+    if (!towerEditor)
+        if (vex::GameObject* go = vex::GameObject::Find("TowerEditor")) towerEditor = go->GetComponent<TowerEditor>();
+    if (TowerEditor* editor = towerEditor.Get(); editor && editor->towerEditMenuIsActive) editor->TowerEditCancel(true);
+}
+
 void UIPanelController::CloseAllPanels() {
+    CloseTowerMenus();
     if (vex::Transform* panels = tabPanels.Get())
         for (int i = 0; i < panels->childCount(); ++i) HidePanel(panels->GetChild(i));
     if (vex::Transform* tabs = tabButtons.Get())
@@ -235,6 +243,7 @@ void UIPanelController::LevelCompleteEvent(int lastReachedWave, int bossLevelInd
     // by the game controller's commit) before any of it is shown.
     const int recordPrize = withNewRecord ? std::min(lastReachedWave, kMaxRecordPrize) : 0;
     if (recordPrize > 0) CurrencyController::CreditGemPrize(recordPrize);
+    CloseTowerMenus();
     vex::RectTransform* popup = waveReachPanel.Get();
     if (!popup) {
         if (recordPrize > 0 && CurrencyController::instance) CurrencyController::instance->ReleaseHeldGems(recordPrize);

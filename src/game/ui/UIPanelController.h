@@ -30,6 +30,7 @@ class Text;
 namespace vexgame {
 
 class StoreController;
+class TowerEditor;
 
 class UIPanelController : public vex::Component {
 public:
@@ -65,6 +66,9 @@ public:
     vex::Ref<vex::Image> bossIndicatorFilledImage;
     // The store (panel 3).
     vex::Ref<StoreController> storeController;
+    // The tower menu, closed when the wave-completed popup shows or everything closes (the
+    // run's end); when not wired, the scene object named "TowerEditor".
+    vex::Ref<TowerEditor> towerEditor;
     // Child i is the tab button of panel i (with a child image "ActiveIcon").
     vex::Ref<vex::Transform> tabButtons;
     // Child i is panel i, a rectangle that slides on its anchored height.
@@ -125,6 +129,8 @@ protected:
     void Awake() override;
 
 private:
+    // Closes an open tower menu as a tap beside it would.
+    void CloseTowerMenus();
     bool FirstTutorialCompleted();
     // Where a flying piece of gems (or coins) ends.
     vex::Transform* CounterOf(bool isGem) const;

@@ -1,13 +1,15 @@
 // The simulated rewarded-video network: loads that take their time (or fail) on real time
 // and never answer inside the request, the overlay's countdown that alone pays the reward,
-// the close button that pays nothing early, the touches the overlay keeps from the game, and
-// the settings it is configured from.
+// the close button that pays nothing early, the touches the overlay keeps from the game, the
+// pause it puts the game in while it plays, and the settings it is configured from.
 #include "engine/services/RewardedAds.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/app/App.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
@@ -180,10 +182,80 @@ TEST_F(RewardedAdsTest, TheVideoPlaysOnWhileTheGameIsPausedAndAcrossASceneLoad) 
 TEST_F(RewardedAdsTest, AServiceThatIsGoneLeavesNoOverlayOrDriverBehind) {
     SimulatedRewardedAds& a = Loaded(5.0f);
     a.Show();
+    ASSERT_TRUE(App::Get().paused());
     ads.reset();
     StepSeconds(0.1f);
     EXPECT_EQ(GameObject::Find("RewardedAdsNetwork"), nullptr);
     EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_FALSE(App::Get().paused()) << "the game gets its screen back";
+}
+
+// Hears the application going to the background and coming back, and counts the game's
+// own (scaled) time through a delayed call, as the game's timers do.
+class PauseProbe : public Component {
+public:
+    std::vector<bool> heard;
+    int ticks = 0;
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+    void Start() override {
+        Invoke([this] { ++ticks; }, 0.5f, 0.5f);
+    }
+};
+
+TEST_F(RewardedAdsTest, TheVideoOnScreenPausesTheApplicationSoNoGameTimePassesUntilItIsClosed) {
+    PauseProbe* probe = GameObject::Create("Game")->AddComponent<PauseProbe>();
+    SimulatedRewardedAds& a = Loaded(3.0f);
+    int ticksBefore = probe->ticks;
+    ASSERT_GT(ticksBefore, 0) << "the game's timer runs before the video";
+    float heardRewardAt = -1;
+    a.onAdRewarded.Connect([&](const AdReward&) {
+        heardRewardAt = Time::time();
+        EXPECT_TRUE(App::Get().paused()) << "the reward arrives while the video still covers the game";
+    });
+
+    a.Show();
+    EXPECT_TRUE(App::Get().paused());
+    EXPECT_EQ(probe->heard, std::vector<bool>{true});
+    const float gameTime = Time::time();
+    const float realTime = Time::unscaledTime();
+    StepSeconds(8.0f);  // the countdown runs out and the player lingers on the video
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_FLOAT_EQ(heardRewardAt, gameTime);
+    EXPECT_FLOAT_EQ(Time::time(), gameTime) << "no game time passed behind the video";
+    EXPECT_NEAR(Time::unscaledTime() - realTime, 8.0f, 0.05f);
+    EXPECT_EQ(probe->ticks, ticksBefore) << "the game's timers stood still";
+
+    TapAt(CloseButtonCentre());
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(App::Get().paused());
+    EXPECT_EQ(probe->heard, (std::vector<bool>{true, false}));
+    StepSeconds(1.0f);
+    EXPECT_NEAR(Time::time() - gameTime, 1.0f, 0.1f) << "the game runs on once the video is closed";
+    EXPECT_GE(probe->ticks, ticksBefore + 2);
+}
+
+TEST_F(RewardedAdsTest, AVideoClosedEarlyAlsoGivesTheGameBackItsTime) {
+    PauseProbe* probe = GameObject::Create("Game")->AddComponent<PauseProbe>();
+    SimulatedRewardedAds& a = Loaded(5.0f);
+    a.Show();
+    StepSeconds(1.0f);
+    ASSERT_TRUE(UiAutomation::Press(GameObject::Find(SimulatedRewardedAds::kCloseButtonName)));
+    EXPECT_EQ(rewarded, 0);
+    EXPECT_FALSE(App::Get().paused());
+    EXPECT_EQ(probe->heard, (std::vector<bool>{true, false}));
+}
+
+TEST_F(RewardedAdsTest, AGameAlreadyInTheBackgroundIsNotWokenByTheVideosClose) {
+    PauseProbe* probe = GameObject::Create("Game")->AddComponent<PauseProbe>();
+    SimulatedRewardedAds& a = Loaded(1.0f);
+    App::Get().Pause(true);
+    a.Show();
+    StepSeconds(1.5f);
+    EXPECT_EQ(rewarded, 1);
+    a.CloseVideo();
+    EXPECT_TRUE(App::Get().paused());
+    EXPECT_EQ(probe->heard, std::vector<bool>{true}) << "only the player's own pause was heard";
+    App::Get().Pause(false);
 }
 
 TEST_F(RewardedAdsTest, ALoadCutShortByAFullResetCanBeAskedForAgain) {

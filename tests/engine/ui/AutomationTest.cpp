@@ -25,6 +25,7 @@ protected:
         panel = MakeRect("StorePanel", canvas->transform(), {540, 960}, {600, 600});
         group = panel->gameObject()->AddComponent<CanvasGroup>();
         button = MakeButton("BuyButton", panel->transform(), {300, 300}, {200, 100}, &clicks);
+        Step();  // a button built this frame is pressable once its components have started
     }
     Canvas* canvas = nullptr;
     EventSystem* events = nullptr;

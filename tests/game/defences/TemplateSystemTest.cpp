@@ -1,7 +1,8 @@
 // TemplateSystem and the game's three level templates: which template a boss level gets,
 // what it switches on (row, placements and buttons, ground, decorations), the barrier sheet
 // (template 2 shares sheet 1), background and fog, the boss picture's own cycle, and the
-// authored layouts (five barriers across the road, eight to ten placements beside it).
+// authored layouts (six barriers across the road with a gate in the middle, eight to ten
+// placements beside it).
 #include "game/defences/TemplateSystem.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,8 @@ TEST_F(TemplateSystemTest, BossLevelsTakeTurnsAmongTheThreeTemplates) {
         // The controller got this template's row and its sheet: template 2 uses sheet 1.
         const std::vector<vex::Sprite*>& sheet = Sheet(t == 2 ? 1 : t);
         vex::Transform* row = templates->barriers[static_cast<size_t>(t)].Get();
-        ASSERT_EQ(barriers->allBarriers.size(), 5u);
-        for (size_t i = 0; i < 5; ++i) {
+        ASSERT_EQ(barriers->allBarriers.size(), 6u);
+        for (size_t i = 0; i < 6; ++i) {
             EXPECT_EQ(Row(i)->transform()->parent(), row);
             EXPECT_EQ(Shown(Row(i)), sheet[0]);
             EXPECT_EQ(Row(i)->barrierDeathSprite, sheet.back());
@@ -99,16 +100,34 @@ TEST_F(TemplateSystemTest, PlacementsPairWithButtonsCentredOverThem) {
     }
 }
 
-TEST_F(TemplateSystemTest, AuthoredLayoutsKeepTheRoadOpenAtTheRowsEndsAndPlacementsWithinAThumbsReach) {
+// Every way down the road passes the middle, within reach of the towers on both sides: a walk
+// that starts above either end of the row is sent round to the gate.
+TEST_F(TemplateSystemTest, AuthoredLayoutsCloseTheRowsEndsWithAGateInTheMiddleAndPlacementsWithinAThumbsReach) {
     for (int t = 0; t < 3; ++t) {
         Load(t);
         SCOPED_TRACE("template " + std::to_string(t));
-        // Five barriers across the road, ordered left to right, with an open lane at each end.
-        ASSERT_EQ(barriers->allBarriers.size(), 5u);
-        for (size_t i = 1; i < 5; ++i)
+        // Six barriers across the road, ordered left to right, three either side of the gate.
+        ASSERT_EQ(barriers->allBarriers.size(), 6u);
+        for (size_t i = 1; i < 6; ++i)
             EXPECT_LT(Row(i - 1)->transform()->position().x, Row(i)->transform()->position().x);
-        std::vector<vex::Vector2> path;
-        EXPECT_EQ(nav->FindPath({0, 8}, vex::Vector2(kFinish), path), vex::NavPathStatus::Complete);
+        const float gateLeft = Row(2)->transform()->position().x, gateRight = Row(3)->transform()->position().x;
+        EXPECT_LT(gateLeft, 0.0f);
+        EXPECT_GT(gateRight, 0.0f);
+        for (float startX : {-1.7f, 0.0f, 1.7f}) {
+            const float rowY = Row(startX < 0 ? 0 : 5)->transform()->position().y;
+            std::vector<vex::Vector2> path;
+            ASSERT_EQ(nav->FindPath({startX, rowY + 2.0f}, vex::Vector2(kFinish), path), vex::NavPathStatus::Complete);
+            vex::Vector2 from{startX, rowY + 2.0f};
+            float crossing = NAN;
+            for (vex::Vector2 to : path) {
+                const float y = Row(2)->transform()->position().y;
+                if (std::isnan(crossing) && from.y >= y && to.y < y)
+                    crossing = from.x + (to.x - from.x) * (from.y - y) / (from.y - to.y);
+                from = to;
+            }
+            EXPECT_GT(crossing, gateLeft) << "from " << startX;
+            EXPECT_LT(crossing, gateRight) << "from " << startX;
+        }
         // Placements: beside the road, apart from each other, on screen above the tab bar and
         // below the wave indicator.
         const auto& spots = templates->activePlacementSprites;

@@ -349,6 +349,10 @@ TEST_F(WaveControllerTest, DumpShowsTheWaveAndEveryEnemyOnTheField) {
     EXPECT_EQ(walking["dead"], false);
     EXPECT_EQ(walking["healthBar"], true);
     EXPECT_EQ(walking["aggressive"], false);
+    EXPECT_GT(hurt->speed(), 0.0f);
+    EXPECT_FLOAT_EQ(walking["speed"].get<float>(), hurt->speed());
+    EXPECT_GT(hurt->prize, 0);
+    EXPECT_EQ(walking["prize"], hurt->prize);
     EXPECT_FLOAT_EQ(walking["y"].get<float>(), hurt->transform()->position().y);
 }
 

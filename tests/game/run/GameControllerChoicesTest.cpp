@@ -110,7 +110,7 @@ TEST_P(GameControllerChoiceTable, RestartsAtItsWaveWithItsBarriersAndHearts) {
     // the other choices find it whole.
     std::vector<int> healths;
     for (const auto& barrier : restarted->barrierController->allBarriers) healths.push_back(barrier->health());
-    const std::vector<int> asLost = {40, 50, 0, 50, 50}, whole = {50, 50, 50, 50, 50};
+    const std::vector<int> asLost = {40, 50, 0, 50, 50, 50}, whole = {50, 50, 50, 50, 50, 50};
     EXPECT_EQ(healths, c.barriersWhole ? whole : asLost);
 }
 

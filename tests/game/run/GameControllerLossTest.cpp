@@ -195,10 +195,10 @@ TEST_F(GameControllerLossTest, DumpShowsTheRunAndNullForWhatIsNotBuilt) {
     EXPECT_EQ(dump["towers"], nlohmann::ordered_json::array());
     ASSERT_TRUE(dump["towerTypes"].is_array());
     EXPECT_EQ(dump["towerTypes"].size(), 6u);
-    // Boss level 1 has template 1's row: five whole, standing barriers, left to right.
+    // Boss level 1 has template 1's row: six whole, standing barriers, left to right.
     ASSERT_TRUE(dump["barriers"].is_array());
-    ASSERT_EQ(dump["barriers"].size(), 5u);
-    for (size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(dump["barriers"].size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
         const nlohmann::ordered_json& b = dump["barriers"][i];
         EXPECT_EQ(b["health"], 50) << i;
         EXPECT_EQ(b["maxHealth"], 50) << i;

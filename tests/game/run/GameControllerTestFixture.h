@@ -184,7 +184,7 @@ protected:
     bool BarrierRecordExists() const { return std::filesystem::exists(dir_ / "BarrierDatas.json"); }
     // Puts a barrier record on disk, as a run with damaged barriers would have.
     void WriteBarrierRecord() const {
-        std::ofstream(dir_ / "BarrierDatas.json") << R"({"barrierHealths":[40,50,0,50,50]})";
+        std::ofstream(dir_ / "BarrierDatas.json") << R"({"barrierHealths":[40,50,0,50,50,50]})";
     }
     // Puts a power-up record on disk: the meteor unlocked and cooling with 30 s left.
     // Some achievement progress, so that the achievements' save writes (and logs).

@@ -74,9 +74,12 @@ protected:
         Step();
         settings = vex::GameObject::Find("GameSettings")->GetComponent<GameSettings>();
     }
+    // Presses as a finger would; the next tap comes a frame later, when what it opened has started.
     static bool Press(const char* name) {
         vex::GameObject* go = vex::GameObject::Find(name);
-        return go && vex::UiAutomation::Press(go);
+        const bool pressed = go && vex::UiAutomation::Press(go);
+        Step();
+        return pressed;
     }
     static bool ShowsOn(const char* name) {
         vex::Image* image = vex::GameObject::Find(name)->GetComponent<vex::Image>();

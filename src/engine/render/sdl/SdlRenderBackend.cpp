@@ -181,7 +181,11 @@ bool SdlRenderBackend::SavePng(const std::string& path) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(readBuffer_.data(), width_, height_, 32, width_ * 4,
                                                         SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    // The file is closed here so that a write the system refuses on closing (a full disk)
+    // counts as a failure too.
+    SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+    bool ok = out && IMG_SavePNG_RW(s, out, 0) == 0;
+    if (out && SDL_RWclose(out) != 0) ok = false;
     if (!ok) Log::Error("Cannot write the screenshot " + path + ": " + IMG_GetError());
     SDL_FreeSurface(s);
     return ok;
