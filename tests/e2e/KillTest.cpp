@@ -21,23 +21,27 @@ using killcheck::KillRun;
 using killcheck::Save;
 using killcheck::Tally;
 
-// One kill: runs until it, then checks what it left. False when the run did not end by
-// the kill it was given (a wait that timed out, a crash of its own).
-bool KillAndCheck(const std::string& dir, const KillRun& run, Announced& said, Tally& tally, Save& last, std::string* why) {
+// How a run ended.
+enum class Ended { ByTheKill, WaitTimedOut, Otherwise };
+
+// One kill: runs until it, then checks what it left. A script's wait that timed out ends
+// the run by itself (status 3): no kill, nothing to check yet.
+Ended KillAndCheck(const std::string& dir, const KillRun& run, Announced& said, Tally& tally, Save& last, std::string* why) {
     std::string out;
     const int code = killcheck::RunUntilKilled(dir, run, &out);
     const bool scripted = run.outsideKill <= 0;
     const bool ended = out.find("Run over after") != std::string::npos;
+    if (scripted && code == 3) return Ended::WaitTimedOut;
     if (scripted ? (code != 0 || ended) : (code != 128 + SIGKILL && code != 0)) {
         *why = "the run ended with status " + std::to_string(code) + ":\n" + out;
-        return false;
+        return Ended::Otherwise;
     }
     ++tally.kills;
     said.ReadNew(dir);
     Save now = killcheck::ReadSave(dir);
     killcheck::Check(last, now, said, tally);
     last = std::move(now);
-    return true;
+    return Ended::ByTheKill;
 }
 
 std::string Report(const Tally& t) {
@@ -71,7 +75,7 @@ TEST_F(Kill, AfterEveryKillTheSaveReadsAndKeepsWhatWasBoughtAndEarned) {
     Save last;
     std::string why;
     for (const KillRun& run : runs) {
-        ASSERT_TRUE(KillAndCheck(data, run, said, tally, last, &why)) << why << Report(tally);
+        ASSERT_EQ(KillAndCheck(data, run, said, tally, last, &why), Ended::ByTheKill) << why << Report(tally);
         if (tally.kills == 1) {
             // A handful of gems, as a gem pack from the store would bring, so that tower
             // types and power-ups are bought within these few minutes of play.
@@ -107,7 +111,7 @@ TEST_F(Kill, DISABLED_Soak) {
     Announced said;
     Tally tally;
     Save last;
-    int failedRuns = 0;
+    int timedOut = 0;
     while (tally.kills < kills) {
         KillRun run;
         run.seed = static_cast<int>(rng() % 100000);
@@ -118,7 +122,7 @@ TEST_F(Kill, DISABLED_Soak) {
             case 0:  // anywhere in the first minute of play
             case 1: script << "at " << uniform(0.05, 60.0) << " kill\n"; break;
             case 2:  // a record's gems in the air (or the popup about to fold)
-                script << "wait Gem0 600\nsleep " << uniform(0.0, 1.3) << "\nkill\n";
+                script << "wait Gem0 300\nsleep " << uniform(0.0, 1.3) << "\nkill\n";
                 break;
             case 3: {  // a storm of pauses and resumes, each pause saving the records
                 double t = uniform(1.0, 30.0);
@@ -133,7 +137,7 @@ TEST_F(Kill, DISABLED_Soak) {
                 break;
             }
             case 4:  // the boss prize (when the boss is near enough), else a record's gems
-                script << (last.Int("LastReachedWave") >= 5 ? "wait CollectButton 900\n" : "") << "wait Gem0 600\nsleep "
+                script << (last.Int("LastReachedWave") >= 5 ? "wait CollectButton 900\n" : "") << "wait Gem0 300\nsleep "
                        << uniform(0.0, 1.2) << "\nkill\n";
                 break;
             default:  // from outside, at a moment of the wall clock
@@ -142,12 +146,12 @@ TEST_F(Kill, DISABLED_Soak) {
         }
         run.script = script.str();
         std::string why;
-        if (!KillAndCheck(data, run, said, tally, last, &why)) {
-            // A wait that timed out ends the run by itself: not a kill, and the save is
-            // checked at the next one.
-            if (++failedRuns > kills / 10 + 5) FAIL() << why << Report(tally);
-            continue;
-        }
+        const Ended ended = KillAndCheck(data, run, said, tally, last, &why);
+        // A wait that timed out (no record or boss near): not a kill; the save it left is
+        // checked with the next one. Anything else that was not the kill is a fault.
+        if (ended == Ended::WaitTimedOut) ++timedOut;
+        if (ended == Ended::Otherwise) FAIL() << why << Report(tally);
+        if (ended != Ended::ByTheKill) continue;
         if (tally.kills % 25 == 0) {
             std::printf("soak: %s\n", Report(Tally{tally.kills, tally.corruptFiles, tally.lostPurchases, tally.lostPrizes,
                                                    tally.gemChecks, {}})
@@ -155,8 +159,8 @@ TEST_F(Kill, DISABLED_Soak) {
             std::fflush(stdout);
         }
     }
-    std::printf("soak: %s\nsoak: wave record %d, bosses killed %d, runs that ended without a kill %d\n",
-                Report(tally).c_str(), last.Int("WaveRecord"), last.Int("KilledBossCount"), failedRuns);
+    std::printf("soak: %s\nsoak: wave record %d, bosses killed %d, runs whose wait timed out before the kill %d\n",
+                Report(tally).c_str(), last.Int("WaveRecord"), last.Int("KilledBossCount"), timedOut);
     EXPECT_EQ(tally.corruptFiles, 0);
     EXPECT_EQ(tally.lostPurchases, 0);
     EXPECT_EQ(tally.lostPrizes, 0);
