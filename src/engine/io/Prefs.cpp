@@ -15,11 +15,14 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace vex {
 namespace {
@@ -81,6 +84,12 @@ struct PrefsStore {
     std::optional<float> lastFailureLog;  // Time::realtimeSinceStartup of the last line
     int failuresSinceLog = 0;
     bool simulateFailure = false;
+    // The open batches, the keys they changed (set or deleted) and what runs after the
+    // outermost one commits.
+    int batchDepth = 0;
+    std::set<std::string, std::less<>> batchKeys;
+    bool batchDeleteAll = false;
+    std::vector<std::function<void(bool)>> afterCommit;
 
     ~PrefsStore() { CloseDb(); }
 
@@ -97,6 +106,8 @@ struct PrefsStore {
         unsavedDeleteAll = false;
         lastFailureLog.reset();
         failuresSinceLog = 0;
+        batchKeys.clear();
+        batchDeleteAll = false;
     }
 
     std::string Message() const { return OneLine(db ? sqlite3_errmsg(db) : "out of memory"); }
@@ -333,36 +344,70 @@ struct PrefsStore {
         return it->second.stored;
     }
 
-    // Writes key and records whether it still waits; after a success, whatever waited
-    // from earlier failures is written too, since the store works again.
+    // Writes key, or inside a batch marks it for the batch's commit. When earlier changes
+    // still wait (a failed batch among them), the key goes with them in one transaction, so
+    // that a batch's changes reach the file together even when they are retried.
     void Commit(std::string_view key) {
-        if (WriteKey(key)) {
-            if (auto it = unsaved.find(key); it != unsaved.end()) unsaved.erase(it);
-            if (!unsaved.empty() || unsavedDeleteAll) RetryUnsaved();
-        } else {
-            unsaved.emplace(key);
+        if (batchDepth > 0) {
+            batchKeys.emplace(key);
+            return;
         }
+        if (unsaved.empty() && !unsavedDeleteAll) {
+            if (!WriteKey(key)) unsaved.emplace(key);
+            return;
+        }
+        const std::size_t earlier = unsaved.size();
+        unsaved.emplace(key);
+        WriteWaiting(earlier);
     }
 
-    // True when nothing waits any more.
-    bool RetryUnsaved() {
-        if (!db) return unsaved.empty() && !unsavedDeleteAll;
-        if (unsavedDeleteAll) {
-            if (!Step(removeAll, "delete", "*")) return false;
-            unsavedDeleteAll = false;
-        }
-        std::size_t before = unsaved.size();
-        for (auto it = unsaved.begin(); it != unsaved.end();) {
-            if (!WriteKey(*it)) return false;
-            it = unsaved.erase(it);
-        }
-        if (before > 0 && lastFailureLog) {
-            Log::Info("Prefs: saving works again; " + std::to_string(before) + " waiting change" +
-                      (before == 1 ? "" : "s") + " written");
+    // Writes every waiting change in one transaction; true when nothing waits any more.
+    bool RetryUnsaved() { return WriteWaiting(unsaved.size()); }
+
+    // Writes what waits (of which `earlier` changes waited from failures before) in one
+    // transaction; true when nothing waits any more.
+    bool WriteWaiting(std::size_t earlier) {
+        if (unsaved.empty() && !unsavedDeleteAll) return true;
+        if (!db || !WriteTogether(unsaved, unsavedDeleteAll)) return false;
+        unsaved.clear();
+        unsavedDeleteAll = false;
+        if (earlier > 0 && lastFailureLog) {
+            Log::Info("Prefs: saving works again; " + std::to_string(earlier) + " waiting change" +
+                      (earlier == 1 ? "" : "s") + " written");
             lastFailureLog.reset();
             failuresSinceLog = 0;
         }
         return true;
+    }
+
+    // Writes the keys (their cached values, or their deletion when no longer cached), after
+    // deleting every row first with deleteAll, in one transaction. On failure nothing of it
+    // is in the file and every key is marked as not stored.
+    bool WriteTogether(const std::set<std::string, std::less<>>& keys, bool deleteAll) {
+        bool ok = Exec("BEGIN IMMEDIATE");
+        if (!ok) ReportFailure("begin storing", "*", Message());
+        if (ok && deleteAll) ok = Step(removeAll, "delete", "*");
+        for (auto it = keys.begin(); ok && it != keys.end(); ++it) ok = WriteKey(*it);
+        if (ok) {
+            ok = Exec("COMMIT");
+            if (!ok) ReportFailure("commit", "*", Message());
+        }
+        if (ok) return true;
+        Exec("ROLLBACK");
+        for (const std::string& key : keys)
+            if (auto it = cache.find(key); it != cache.end()) it->second.stored = false;
+        return false;
+    }
+
+    // The outermost batch's commit: its changes and whatever else waits, in one transaction.
+    // What fails waits with the other unsaved changes and is retried as one group.
+    bool CommitBatch() {
+        const std::size_t earlier = unsaved.size();
+        for (const std::string& key : batchKeys) unsaved.insert(key);
+        unsavedDeleteAll = unsavedDeleteAll || batchDeleteAll;
+        batchKeys.clear();
+        batchDeleteAll = false;
+        return WriteWaiting(earlier);
     }
 
     void Set(std::string_view key, PrefValue value) {
@@ -471,6 +516,11 @@ void Prefs::DeleteAll() {
     store.EnsureOpen();
     store.cache.clear();
     store.unsaved.clear();
+    if (store.batchDepth > 0) {
+        store.batchKeys.clear();
+        store.batchDeleteAll = true;
+        return;
+    }
     if (!store.Step(store.removeAll, "delete", "*")) store.unsavedDeleteAll = true;
 }
 
@@ -505,6 +555,64 @@ nlohmann::ordered_json Prefs::Dump() {
         else Json::AppendMember(out, key, std::get<std::string>(pref.value));
     }
     return out;
+}
+
+Prefs::Batch::Batch() {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    ++store.batchDepth;
+}
+
+Prefs::Batch::~Batch() {
+    if (open_) Commit();
+}
+
+bool Prefs::Batch::Commit() {
+    if (!open_) return true;
+    open_ = false;
+    PrefsStore& store = Store();
+    bool stored = true;
+    std::vector<std::function<void(bool)>> callbacks;
+    {
+        std::lock_guard lock(store.mutex);
+        if (--store.batchDepth > 0) return true;
+        stored = store.CommitBatch();
+        callbacks.swap(store.afterCommit);
+    }
+    // Outside the lock: a callback may read, set or open a batch of its own.
+    for (auto& callback : callbacks) callback(stored);
+    return stored;
+}
+
+bool Prefs::InBatch() {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    return store.batchDepth > 0;
+}
+
+void Prefs::AfterCommit(std::function<void(bool stored)> fn) {
+    if (!fn) return;
+    {
+        PrefsStore& store = Store();
+        std::lock_guard lock(store.mutex);
+        if (store.batchDepth > 0) {
+            store.afterCommit.push_back(std::move(fn));
+            return;
+        }
+    }
+    fn(true);
+}
+
+std::vector<std::string> Prefs::KeysWithPrefix(std::string_view prefix) {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    store.EnsureOpen();
+    std::vector<std::string> keys;
+    for (auto it = store.cache.lower_bound(prefix); it != store.cache.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        keys.push_back(it->first);
+    }
+    return keys;
 }
 
 }  // namespace vex

@@ -3,7 +3,8 @@
 // wallet, the wave index, the sound switches...). Kept in SQLite, one row per key, in
 // prefs.sqlite of the data folder. Every change is committed at once in its own
 // transaction (write-ahead log, synchronous=FULL), so a killed process loses nothing that
-// was set; reads come from an in-memory copy. A key keeps the type it was last set with:
+// was set, except inside a Batch, whose changes are committed together at its end; reads
+// come from an in-memory copy. A key keeps the type it was last set with:
 // reading it as another type gives the default. A file that is not a usable database is
 // moved aside (prefs.sqlite.corrupt-<unix time>), logged, and a fresh one is started.
 // Used before Open, Prefs opens the current data folder (DataDir::Get()) when one is set,
@@ -17,9 +18,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vex {
 
@@ -63,6 +66,36 @@ public:
     // Every key in byte order with its value typed: ints as JSON integers, floats as JSON
     // numbers with a fraction (in their shortest exact form), strings as strings.
     static nlohmann::ordered_json Dump();
+
+    // Several changes stored as one. While a batch is open, SetInt, SetFloat, SetString,
+    // DeleteKey and DeleteAll change what the getters read at once, but reach the database
+    // only when the outermost batch commits, all in one SQLite transaction: after a crash
+    // at any instant either every change of the batch is stored or none is. Batches nest;
+    // an inner batch joins the outer one. The outermost Commit is the commit point: when it
+    // returns true, everything the batch changed is durable. A batch that goes out of
+    // scope without Commit commits then. Main thread.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Ends this batch. The outermost one writes its changes in one transaction and
+        // returns whether they are stored; when they could not be (logged), they stay
+        // pending and go with the next batch that commits. An inner batch returns true:
+        // its changes go with the outer one.
+        bool Commit();
+
+    private:
+        bool open_ = true;
+    };
+    // True while a batch is open.
+    static bool InBatch();
+    // Runs fn once the outermost open batch has committed, with whether its changes were
+    // stored; with no batch open, runs it at once with true.
+    static void AfterCommit(std::function<void(bool stored)> fn);
+    // The keys that begin with prefix, in byte order.
+    static std::vector<std::string> KeysWithPrefix(std::string_view prefix);
 };
 
 }  // namespace vex

@@ -83,6 +83,34 @@ void CurrencyController::AddGem(int value) {
     if (SoundAndMusic::instance) SoundAndMusic::instance->PlayRandomCoinSound(1.0f);
 }
 
+void CurrencyController::AddGemHeld(int value) {
+    if (value <= 0) {
+        AddGem(value);
+        return;
+    }
+    const int before = targetGemCount;
+    targetGemCount = SaturatingAdd(targetGemCount, value);
+    heldGems_ = SaturatingAdd(heldGems_, targetGemCount - before);
+    vex::Prefs::SetInt(Constants::gemCount, targetGemCount);
+    GemOperation.Invoke();
+    if (AchivementController::instance) AchivementController::instance->CollectGem(value);
+}
+
+void CurrencyController::ReleaseHeldGems(int value) {
+    if (value <= 0 || heldGems_ <= 0) return;
+    heldGems_ -= std::min(value, heldGems_);
+    StartCounting(true);
+}
+
+void CurrencyController::CreditGemPrize(int value) {
+    if (value <= 0) return;
+    if (instance) {
+        instance->AddGemHeld(value);
+        return;
+    }
+    vex::Prefs::SetInt(Constants::gemCount, SaturatingAdd(vex::Prefs::GetInt(Constants::gemCount), value));
+}
+
 bool CurrencyController::TryToBuy(int prize) {
     if (targetCoinCount < prize) return false;
     AddCoin(prize == INT_MIN ? INT_MAX : -prize);
@@ -127,7 +155,8 @@ void CurrencyController::StartCounting(bool gem) {
 
 void CurrencyController::ShowFraction(bool gem, float fraction) {
     const Counting& counting = gem ? gemCounting_ : coinCounting_;
-    const int target = gem ? targetGemCount : targetCoinCount;
+    // Gems of a prize still in flight are not shown yet.
+    const int target = gem ? SaturatingAdd(targetGemCount, -heldGems_) : targetCoinCount;
     // In 64 bits and doubles: a balance near the 32-bit limit counts to its exact value.
     const long long change = static_cast<long long>(target) - counting.from;
     const long long shown =

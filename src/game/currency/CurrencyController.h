@@ -53,6 +53,16 @@ public:
     void AddCoin(int value);
     // The same for gems.
     void AddGem(int value);
+    // A gem prize: credits `value` gems at once (the balance, the stored key, GemOperation,
+    // the achievements) while the counters keep showing the balance without it until
+    // ReleaseHeldGems, when the flying gems that show the prize land. Stored first and
+    // only shown afterwards, so a crash in between never takes the prize back.
+    void AddGemHeld(int value);
+    // Lets the counters count up to `value` gems credited earlier with AddGemHeld.
+    void ReleaseHeldGems(int value);
+    // Credits a gem prize that the flying gems show later: through the live wallet
+    // (AddGemHeld), or straight into the stored balance when there is none.
+    static void CreditGemPrize(int value);
     // Spends `prize` coins when the balance covers it (an equal balance buys); otherwise
     // returns false and changes nothing.
     bool TryToBuy(int prize);
@@ -71,6 +81,8 @@ public:
     // What the counters show now (moves toward the target while counting).
     int displayedCoinCount() const { return coinCount; }
     int displayedGemCount() const { return gemCount; }
+    // Gems credited by AddGemHeld that the counters do not show yet.
+    int heldGemCount() const { return heldGems_; }
 
     // The sparkle's spin: degrees per second of real time, clockwise on screen.
     static constexpr float kSparkleSpeed = 200.0f;
@@ -93,6 +105,7 @@ private:
 
     int coinCount = 0;
     int gemCount = 0;
+    int heldGems_ = 0;
     Counting coinCounting_;
     Counting gemCounting_;
 };

@@ -24,8 +24,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/currency/CurrencyController.h"
 #include "game/run/Constants.h"
 #include "game/run/GameController.h"
+#include "game/run/Storage.h"
 #include "game/ui/UIPanelController.h"
 
 namespace vexgame {
@@ -155,11 +157,14 @@ int BossSystem::GetRealWaveIndex() const {
 }
 
 void BossSystem::OnBossKilled() {
+    // The kill, its pending prize and the next level's coins are stored as one.
+    Storage::Transaction kill;
     vex::Prefs::SetInt(Constants::bossKilled, 1);
     ++currentBossIndex;
     vex::Prefs::SetInt(Constants::killedBossCount, currentBossIndex);
     // A scene without starting coins leaves the balance alone rather than emptying it.
     if (!initialCurrencies.goldValues.empty()) vex::Prefs::SetInt(Constants::coinCount, GetInitialCoinValue());
+    kill.Commit();
 }
 
 int BossSystem::GetBossPrize() const { return currentBossIndex * kPrizePerBoss; }
@@ -275,9 +280,20 @@ void BossSystem::CollectBossPrize() {
     // The button may be tapped again while the panel closes: the prize is paid once.
     if (!panelOpen_ || prizeCollected_) return;
     prizeCollected_ = true;
-    vex::Prefs::SetInt(Constants::bossKilled, 0);
+    // The prize stays pending until it is in the stored balance: both change in one commit,
+    // and the flying gems only show what is already stored.
+    const int prize = GetBossPrize();
+    {
+        Storage::Transaction collect;
+        vex::Prefs::SetInt(Constants::bossKilled, 0);
+        CurrencyController::CreditGemPrize(prize);
+        collect.Commit();
+    }
     const vex::Vector3 from = GetBossPrizePanelPosition();
-    if (UIPanelController* panels = uiPanelController.Get()) panels->SetGemAnimation(GetBossPrize(), {from.x, from.y});
+    if (UIPanelController* panels = uiPanelController.Get())
+        panels->ShowGemPrize(prize, {from.x, from.y});
+    else if (CurrencyController::instance)
+        CurrencyController::instance->ReleaseHeldGems(prize);
     if (unlockedObjectsFlag && !currentUnlockedObjectsWithBoss.unlockedPacks.empty()) {
         OpenUnlockedItem();
         SetOkayButton();

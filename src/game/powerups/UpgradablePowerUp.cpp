@@ -18,6 +18,7 @@
 #include "game/powerups/PowerUp.h"
 #include "game/powerups/PowerUpController.h"
 #include "game/run/GameController.h"
+#include "game/run/Storage.h"
 #include "game/ui/LevelUpEffector.h"
 #include "game/ui/PriceTag.h"
 #include "game/ui/SpriteMap.h"
@@ -83,12 +84,15 @@ void UpgradablePowerUp::LevelUp(int extraLevel) {
         if (vex::Transform* badge = powerUpLevelBG.Get())
             LevelUpEffector::instance->LevelAnim(badge->parent() ? badge->parent() : badge);
     vex::Haptics::Get().LightImpact();
-    if (EventManager::instance) {
-        if (level == 1)
-            EventManager::instance->SendPowerUpUnlockLog(ID, GameController::instance ? GameController::instance->waveIndex : 0);
+    // Announced once the purchase is stored (at once outside a purchase).
+    const int wave = GameController::instance ? GameController::instance->waveIndex : 0;
+    Storage::AfterCommit([id = ID, reached = level, wave] {
+        if (!EventManager::instance) return;
+        if (reached == 1)
+            EventManager::instance->SendPowerUpUnlockLog(id, wave);
         else
-            EventManager::instance->SendPowerUpLevelUpLog(ID, level);
-    }
+            EventManager::instance->SendPowerUpLevelUpLog(id, reached);
+    });
 }
 
 void UpgradablePowerUp::BuyLevel(int extraLevel) {
@@ -97,11 +101,20 @@ void UpgradablePowerUp::BuyLevel(int extraLevel) {
     if (!isUnlocked && LastReachedWave() < requaredLevel - 1) return;
     const int price = NextPrice();
     if (GemBalance() < price) return;
+    // The gems and the level they buy are stored as one.
+    Storage::Transaction purchase;
     UpgradablePowerUp::LevelUp(extraLevel);
     vex::Log::Info(LevelUpLine());
     RefreshPowerUpAfterPurchase();
     if (CurrencyController::instance) CurrencyController::instance->AddGem(-price);
     UnlockPowerUpButton();
+    if (PowerUpController* owner = Owner()) owner->SavePowerUpDatas();
+    purchase.Commit();
+}
+
+PowerUpController* UpgradablePowerUp::Owner() const {
+    if (PowerUpController* above = GetComponentInParent<PowerUpController>()) return above;
+    return GameController::instance ? GameController::instance->powerUpController.Get() : nullptr;
 }
 
 void UpgradablePowerUp::SetLevel(int levelIndex) {

@@ -26,6 +26,7 @@ class Transform;
 namespace vexgame {
 
 class PowerUp;
+class PowerUpController;
 class XmlParser;
 
 class UpgradablePowerUp : public vex::Component {
@@ -125,8 +126,10 @@ protected:
     virtual const char* LevelUpLine() const = 0;
 
     // The purchase behind the upgrade button: checks the gems, levels up, refreshes the
-    // power-up and pays.
+    // power-up and pays; the gems and the saved level are stored as one.
     void BuyLevel(int extraLevel);
+    // The controller that saves this power-up's level: the one above it, else the game's.
+    PowerUpController* Owner() const;
     // The power-up on this object (the wired one, else found here).
     PowerUp* FindPowerUp();
     // Hands a new duration and cooldown (seconds; -1 keeps one) to the power-up.

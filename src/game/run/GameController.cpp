@@ -30,6 +30,7 @@
 #include "game/enemies/WaveController.h"
 #include "game/powerups/PowerUpController.h"
 #include "game/run/Constants.h"
+#include "game/run/Storage.h"
 #include "game/store/AdManager.h"
 #include "game/store/ExtraGiftController.h"
 #include "game/store/RateUsController.h"
@@ -124,6 +125,9 @@ void GameController::TutorialCompleted() { WaveControllerActivation(false); }
 // ---- Waves and difficulty ----
 
 void GameController::OnWaveCompleted(bool bossMode) {
+    // Everything a completed wave changes (the wave and record keys, the record's gem
+    // prize, a boss kill's count, coins, towers and barriers) is stored as one.
+    Storage::Transaction completed;
     if (AchivementController* achievements = achivementController.Get()) achievements->WaveComplete(1);
     vex::Log::Info("Wave Completed");
     BossSystem* boss = bossSystem.Get();
@@ -134,6 +138,9 @@ void GameController::OnWaveCompleted(bool bossMode) {
         if (boss) boss->OnBossKilled();
         waveIndex = 0;
         Prefs::SetInt(Constants::lastReachedWave, 0);  // the field stays: the scene reloads shortly
+        // The next level starts without the placed towers: stored with the kill, so a crash
+        // before the restart cannot bring them into it.
+        if (TowerController* towers = towerController.Get()) towers->SaveTowerLevelDatas();
         if (SoundAndMusic::instance) SoundAndMusic::instance->PlaySoundEffect(2);
         BossKilledEvent();
         SendBossKilledEventLog();
@@ -159,6 +166,7 @@ void GameController::OnWaveCompleted(bool bossMode) {
     }
     Prefs::SetInt(Constants::waveIndex, waveIndex);
     IncrementHardness();
+    completed.Commit();
 }
 
 void GameController::IncrementHardness() {
@@ -174,15 +182,21 @@ void GameController::DecrementHardness() {
 
 void GameController::SendLevelCompleteEventLog() {
     ++waveRecord;
-    EventManager::IfPresent([this](EventManager& events) { events.SendWaveCompletedLog(waveRecord); });
+    const int record = waveRecord;
+    Storage::AfterCommit([record] {
+        EventManager::IfPresent([record](EventManager& events) { events.SendWaveCompletedLog(record); });
+    });
     vex::Log::Info("Send Wave Record: " + std::to_string(waveRecord));
     Prefs::SetInt(Constants::waveRecord, waveRecord);
 }
 
 void GameController::SendBossKilledEventLog() {
-    EventManager::IfPresent([this](EventManager& events) {
-        events.SendBossKilledLog(bossIndex + 1);
-        events.SendBossKillerProperty();  // once ever, guarded by "BossKillerLog"
+    const int bossNumber = bossIndex + 1;
+    Storage::AfterCommit([bossNumber] {
+        EventManager::IfPresent([bossNumber](EventManager& events) {
+            events.SendBossKilledLog(bossNumber);
+            events.SendBossKillerProperty();  // once ever, guarded by "BossKillerLog"
+        });
     });
 }
 
@@ -206,9 +220,13 @@ void GameController::SetDamage(int damage, Enemy* enemy) {
         if (enemy) enemy->TakeDamage(enemy->maxHealth, DamageType::Normal);
         return;
     }
-    Prefs::SetInt(Constants::forceExit, 1);
-    Prefs::SetInt(Constants::heartCount, 3);
-    DecrementHardness();
+    {
+        Storage::Transaction lost;
+        Prefs::SetInt(Constants::forceExit, 1);
+        Prefs::SetInt(Constants::heartCount, 3);
+        DecrementHardness();
+        lost.Commit();
+    }
     GameOverOperations();
     vex::Log::Info("<color=red>GAMEOVER</color>");
     vex::Haptics::Get().ErrorNotification();
@@ -344,27 +362,37 @@ void GameController::RestartWithRewardedVideo() {
         return;
     }
     if (rewardAdType == 1) tryAgainFlag = true;
+    // The restart the video paid for is stored before it is reported.
+    Storage::Transaction restart;
     const int realWave = RealWaveIndex();
-    EventManager::IfPresent([this, realWave](EventManager& events) {
-        events.RewardAdWatched(rewardAdType, realWave, cachedTargetWaveIndex);
+    const int adType = rewardAdType;
+    const int target = cachedTargetWaveIndex;
+    Storage::AfterCommit([adType, realWave, target] {
+        EventManager::IfPresent([&](EventManager& events) { events.RewardAdWatched(adType, realWave, target); });
     });
     GameOverButtonClickEvent(cachedTargetWaveIndex, cachedResetBarriers);
+    restart.Commit();
 }
 
 void GameController::GameOverButtonClickEvent(int targetWaveIndex, bool resetBarriers) {
+    // The choice and the records of the restart are stored as one.
+    Storage::Transaction choice;
     Prefs::SetInt(Constants::forceExit, 0);
     Prefs::SetInt(Constants::waveIndex, targetWaveIndex);
     if (!resetBarriers) Prefs::SetInt(Constants::heartCount, 0);  // the same-wave retry has no heart to spare
     Restart(resetBarriers);
+    choice.Commit();
 }
 
 void GameController::Restart(bool resetBarriers) {
+    Storage::Transaction saved;
     if (AchivementController* achievements = achivementController.Get()) achievements->SaveAchivementDatas();
     if (BarrierController* barriers = barrierController.Get()) barriers->SaveBarrierDatas(resetBarriers);
     if (PowerUpController* powerUps = powerUpController.Get()) powerUps->SavePowerUpDatas();
     if (TowerController* towers = towerController.Get()) towers->SaveTowerLevelDatas();
     vex::Time::SetTimeScale(1);
     vex::Log::Info("SAVED WAVE INDEX: " + std::to_string(Prefs::GetInt(Constants::waveIndex)));
+    saved.Commit();
     vex::SceneManager::LoadScene(vex::SceneManager::GetActiveScene()->name());
 }
 

@@ -3,16 +3,23 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/FileStore.h"
+#include "engine/io/Json.h"
 
 namespace vexgame {
-
-std::string Storage::FileNameOf(std::string_view filePath) { return std::string(filePath) + ".json"; }
-
 namespace {
+
+constexpr std::string_view kJournalPrefix = "Journal.";
+
+// A journal key stands for this record file, or for nothing usable (empty).
+std::string FileNameOfKey(const std::string& key) {
+    std::string name = key.substr(kJournalPrefix.size());
+    return vex::FileStore::IsValidName(name) ? name : std::string();
+}
 
 // Every number of a record saturated to the int range (a non-finite one made 0), so that no
 // record field, int or float, decodes a tampered 1e300 or 2^63 into an undefined
@@ -36,18 +43,108 @@ void SaturateNumbers(nlohmann::ordered_json& json) {
 
 }  // namespace
 
+std::string Storage::FileNameOf(std::string_view filePath) { return std::string(filePath) + ".json"; }
+
+std::string Storage::JournalKeyOf(std::string_view filePath) { return JournalKey(FileNameOf(filePath)); }
+
+std::string Storage::JournalKey(const std::string& fileName) { return std::string(kJournalPrefix) + fileName; }
+
+void Storage::AfterCommit(std::function<void()> fn) {
+    if (!fn) return;
+    vex::Prefs::AfterCommit([fn = std::move(fn)](bool) { fn(); });
+}
+
+void Storage::Journal(const std::string& fileName, const std::string& text) {
+    vex::Prefs::SetString(JournalKey(fileName), text);
+    // The files follow the commit; several records of one commit are written by the first
+    // of these, the others find nothing left.
+    vex::Prefs::AfterCommit([](bool stored) {
+        if (stored) ReplayJournal();
+    });
+}
+
+std::optional<std::string> Storage::JournalText(const std::string& fileName) {
+    const std::string key = JournalKey(fileName);
+    std::optional<vex::PrefType> type = vex::Prefs::TypeOf(key);
+    if (!type) return std::nullopt;
+    if (*type != vex::PrefType::String) return std::nullopt;
+    std::string text = vex::Prefs::GetString(key);
+    if (!text.empty() && !vex::Json::Parse(text)) return std::nullopt;
+    return text;
+}
+
+void Storage::ReplayJournal() {
+    // Inside a batch the journal is not committed yet: its files wait for the commit.
+    if (vex::Prefs::InBatch()) return;
+    std::vector<std::string> keys = vex::Prefs::KeysWithPrefix(kJournalPrefix);
+    if (keys.empty()) return;
+    std::vector<std::string> done;
+    for (const std::string& key : keys) {
+        const std::string name = FileNameOfKey(key);
+        std::optional<std::string> text = name.empty() ? std::nullopt : JournalText(name);
+        if (!text) {
+            // Not something this game wrote: dropped rather than written over a record.
+            vex::Log::Error("Storage: dropped the unusable journal key \"" + key + "\"");
+            done.push_back(key);
+            continue;
+        }
+        const bool written = text->empty() ? vex::FileStore::Remove(name) : vex::FileStore::WriteAtomic(name, *text);
+        // A record that could not be written keeps its key and is tried again later.
+        if (written) done.push_back(key);
+    }
+    if (done.empty()) return;
+    vex::Prefs::Batch drop;
+    for (const std::string& key : done) vex::Prefs::DeleteKey(key);
+    drop.Commit();
+}
+
 std::optional<nlohmann::ordered_json> Storage::ReadRecord(std::string_view filePath) {
-    // FileStore logs the one line for a file that does not parse.
-    std::optional<nlohmann::ordered_json> json = vex::FileStore::ReadJson(FileNameOf(filePath));
+    const std::string name = FileNameOf(filePath);
+    std::optional<nlohmann::ordered_json> json;
+    if (std::optional<std::string> journal = JournalText(name)) {
+        // Committed but not yet in its file: this is the record.
+        ReplayJournal();
+        if (journal->empty()) return std::nullopt;
+        json = vex::Json::Parse(*journal);
+    } else {
+        ReplayJournal();
+        // FileStore logs the one line for a file that does not parse.
+        json = vex::FileStore::ReadJson(name);
+    }
     if (json) SaturateNumbers(*json);
     return json;
 }
 
 bool Storage::WriteRecord(std::string_view filePath, const nlohmann::ordered_json& json) {
-    return vex::FileStore::WriteJson(FileNameOf(filePath), json);
+    const std::string name = FileNameOf(filePath);
+    const std::string text = vex::Json::Dump(json);
+    if (vex::Prefs::InBatch()) {
+        Journal(name, text);
+        return true;
+    }
+    // A journal entry not yet written would otherwise overwrite this newer text later.
+    if (vex::Prefs::HasKey(JournalKey(name))) {
+        Transaction save;
+        Journal(name, text);
+        return save.Commit() && !vex::Prefs::HasKey(JournalKey(name));
+    }
+    return vex::FileStore::WriteAtomic(name, text);
 }
 
-void Storage::RemoveData(std::string_view filePath) { vex::FileStore::Remove(FileNameOf(filePath)); }
+void Storage::RemoveData(std::string_view filePath) {
+    const std::string name = FileNameOf(filePath);
+    if (vex::Prefs::InBatch()) {
+        Journal(name, "");
+        return;
+    }
+    if (vex::Prefs::HasKey(JournalKey(name))) {
+        Transaction removal;
+        Journal(name, "");
+        removal.Commit();
+        return;
+    }
+    vex::FileStore::Remove(name);
+}
 
 void Storage::LogWrongShape(std::string_view filePath, std::string_view reason) {
     vex::Log::Error("Storage: " + vex::DataDir::PathOf(FileNameOf(filePath)) +

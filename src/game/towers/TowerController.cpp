@@ -55,6 +55,13 @@ void StopPulse(vex::GameObject* badge) {
 
 }  // namespace
 
+TowerController* TowerController::InScene() {
+    if (GameController::instance)
+        if (TowerController* wired = GameController::instance->towerController.Get()) return wired;
+    vex::GameObject* object = vex::GameObject::Find("TowerController");
+    return object ? object->GetComponent<TowerController>() : nullptr;
+}
+
 TowerPropertyEditor* TowerController::PropertyEditor() {
     if (!_towerPropertyEditor) _towerPropertyEditor = GetComponent<TowerPropertyEditor>();
     return _towerPropertyEditor.Get();
@@ -162,6 +169,8 @@ void TowerController::PlaceNewTower(int towerTypeIndex, int towerLevel, int towe
             layers->SetObjectLayer(layers->transform());
         }
     }
+    // A bought tower is stored with its coins (the menu's transaction).
+    if (!restoringTowers_) SaveTowerLevelDatas();
 }
 
 int TowerController::GetTowerUpgradeCost(int index) {
@@ -224,13 +233,19 @@ void TowerController::UpgradeTower(Tower* _activeTower) {
     vex::TransformTweens::Scale(t, vex::Vector3{0.1f, 0.1f, 0.0f}, 0.2f).SetRelative().SetLoops(2, vex::LoopType::Yoyo);
 
     TextIndicator::LevelUp.Invoke("Level Up", t->position() + vex::Vector3{0.0f, 0.5f, 0.0f});
+    // The new level is stored with the coins the menu charged for it.
+    SaveTowerLevelDatas();
 }
 
 void TowerController::SellTower(int activeTowerIndex, Tower* _activeTower, int salePrize) {
+    // The tower leaves the record as its price reaches the wallet: stored as one.
+    Storage::Transaction sale;
     activeTowers.erase(activeTowerIndex);
     if (currentTower == _activeTower) currentTower = nullptr;
     if (_activeTower) _activeTower->Sell();
     if (CurrencyController::instance) CurrencyController::instance->AddCoin(salePrize);
+    SaveTowerLevelDatas();
+    sale.Commit();
 }
 
 void TowerController::TowerAttackActivation(bool _waveIsActive) {
@@ -359,6 +374,7 @@ void TowerController::GetTowerLevelDatas() {
     }
     TowerEditor* editor = towerEditor.Get();
     if (!editor) return;
+    restoringTowers_ = true;
     for (const ActiveTowerProperty& entry : towerLevelDatas.activeTowerProperties) {
         std::optional<TowerType> type = TowerTypeFromName(entry.towerType);
         // A name the game does not know is skipped rather than guessed.
@@ -371,6 +387,7 @@ void TowerController::GetTowerLevelDatas() {
         const int damage = GetTowerDamageForMultipleLevel(entry.towerType, level);
         editor->PlaceNewTowerWithProperties(static_cast<int>(*type), level, entry.towerIndex, damage);
     }
+    restoringTowers_ = false;
 }
 
 void TowerController::ResetTowerDatas() {

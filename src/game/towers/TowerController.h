@@ -5,7 +5,9 @@
 // waves, hands the tower boost's speed to every tower, refreshes towers when their type is
 // upgraded, shows the badge of tower types ready to unlock, and saves and restores the record
 // "TowerLevelDatas" of type levels and placed towers. The tower menu is its front end; the
-// game and wave controllers switch the towers and ask for saving and resetting.
+// game and wave controllers switch the towers and ask for saving and resetting. Every
+// purchase, upgrade and sale saves the record at once, inside the purchase's transaction
+// when the menu opened one, so the coins and the towers they paid for are stored as one.
 #include <map>
 #include <string>
 #include <vector>
@@ -102,6 +104,9 @@ public:
 
     // The property table on this object, looked up on first use.
     TowerPropertyEditor* PropertyEditor();
+    // The tower controller of the running scene (the game controller's, else the object
+    // named "TowerController"), or none.
+    static TowerController* InScene();
 
 protected:
     void Awake() override;
@@ -117,6 +122,8 @@ private:
     void RefreshTypeDamage(TowerType towerType, bool withTier);
     vex::Ref<TowerPropertyEditor> _towerPropertyEditor;
     std::vector<vex::Connection> connections_;
+    // Placing the saved towers: nothing has changed that needs saving.
+    bool restoringTowers_ = false;
 };
 
 }  // namespace vexgame

@@ -17,6 +17,7 @@
 #include "game/achievements/AchivementController.h"
 #include "game/currency/CurrencyController.h"
 #include "game/defences/TemplateSystem.h"
+#include "game/run/Storage.h"
 #include "game/towers/Tower.h"
 #include "game/towers/TowerController.h"
 #include "game/towers/TowerPropertyEditor.h"
@@ -388,6 +389,8 @@ void TowerEditor::BuyAndPlaceNewTower(int index) {
 
     State stepToCheck;
     if (upgrades->isUnlocked) {
+        // The coins and the tower they buy are stored as one.
+        Storage::Transaction purchase;
         CurrencyController* wallet = Wallet(currencyController);
         if (!wallet || !wallet->TryToBuy(row->baseCost)) {
             vex::Log::Info("Not enough coin...");
@@ -395,6 +398,7 @@ void TowerEditor::BuyAndPlaceNewTower(int index) {
             return;
         }
         PlaceNewTowerWithProperties(index, 1, activeTowerIndex, -1);
+        purchase.Commit();
         TowerEditCancel(false);
         if (AchivementController::instance) AchivementController::instance->BuyTower(1);
         stepToCheck = State::ClickTowerMenuBuyButton2;
@@ -421,6 +425,8 @@ void TowerEditor::UpgradeTower() {
     Tower* tower = controller->GetTowerWithIndex(activeTowerIndex);
     if (!tower) return;
     const int cost = controller->GetTowerUpgradeCost(activeTowerIndex);
+    // The coins and the level they buy are stored as one.
+    Storage::Transaction purchase;
     CurrencyController* wallet = Wallet(currencyController);
     if (!wallet || !wallet->TryToBuy(cost)) {
         vex::Log::Info("Not enough coin...");
@@ -430,6 +436,7 @@ void TowerEditor::UpgradeTower() {
     // The controller finds the row by the tower it looked up last: this one.
     controller->GetTowerWithIndex(activeTowerIndex);
     controller->UpgradeTower(tower);
+    purchase.Commit();
     RefreshTowerEditMenuPrizes();
 }
 

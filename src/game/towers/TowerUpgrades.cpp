@@ -14,6 +14,7 @@
 #include "game/currency/CurrencyController.h"
 #include "game/currency/NumberOperations.h"
 #include "game/run/Constants.h"
+#include "game/run/Storage.h"
 #include "game/towers/TowerController.h"
 #include "game/towers/XmlParser.h"
 #include "game/tutorial/TutorialSystem.h"
@@ -90,6 +91,8 @@ void TowerUpgrades::LevelUp(int extraLevel) {
     const int price = NextStepPrice();
     if (!wallet || wallet->targetGemCount < price) return;
 
+    // The gems and the type level they buy are stored as one; it is announced afterwards.
+    Storage::Transaction purchase;
     UpgradableTower::LevelUp(extraLevel);
     vex::Log::Info("Tower Level Up");
 
@@ -103,9 +106,10 @@ void TowerUpgrades::LevelUp(int extraLevel) {
     if (CurrencyController::instance) CurrencyController::instance->AddGem(-price);
 
     if (extraLevel == 1 && level > 1 && AchivementController::instance) AchivementController::instance->UpgradeTower(1);
+    if (TowerController* towers = TowerController::InScene()) towers->SaveTowerLevelDatas();
 
     if (level == 1) {
-        EventManager::IfPresent([&](EventManager& events) { events.SendTowerUnlockLog(ID); });
+        Storage::AfterCommit([id = ID] { EventManager::IfPresent([&](EventManager& events) { events.SendTowerUnlockLog(id); }); });
         TutorialSystem* tutorial = TutorialSystem::instance;
         const int unlockStep = static_cast<int>(TutorialSystem::TutorialState::UnlockFirstTower);
         if (tutorial && tutorial->tutorialState == unlockStep) {
@@ -115,8 +119,11 @@ void TowerUpgrades::LevelUp(int extraLevel) {
             vex::Prefs::SetInt(Constants::firstTutorialCompleted, 1);
         }
     } else {
-        EventManager::IfPresent([&](EventManager& events) { events.SendTowerLevelUpLog(ID, level); });
+        Storage::AfterCommit([id = ID, reached = level] {
+            EventManager::IfPresent([&](EventManager& events) { events.SendTowerLevelUpLog(id, reached); });
+        });
     }
+    purchase.Commit();
 }
 
 void TowerUpgrades::SetTowerVariables() {

@@ -225,7 +225,7 @@ void UIPanelController::TutorialCancelCheck() {
 
 // ---- The wave-completed popup ----
 
-void UIPanelController::PayPendingPrize() {
+void UIPanelController::ShowPendingPrize() {
     if (pendingPrize_ <= 0) return;
     const int prize = pendingPrize_;
     pendingPrize_ = 0;
@@ -234,16 +234,23 @@ void UIPanelController::PayPendingPrize() {
         vex::Transform* t = gems->transform();
         from = t->childCount() > 0 ? t->GetChild(0)->position() : t->position();
     }
-    SetGemAnimation(prize, from);
+    ShowGemPrize(prize, from);
 }
 
 void UIPanelController::LevelCompleteEvent(int lastReachedWave, int bossLevelIndex, bool withNewRecord) {
     lastLevelComplete = {lastReachedWave, bossLevelIndex, withNewRecord};
+    // The record's prize is the player's from now on: credited (and stored with the record
+    // by the game controller's commit) before any of it is shown.
+    const int recordPrize = withNewRecord ? std::min(lastReachedWave, kMaxRecordPrize) : 0;
+    if (recordPrize > 0) CurrencyController::CreditGemPrize(recordPrize);
     CloseTowerMenus();
     vex::RectTransform* popup = waveReachPanel.Get();
-    if (!popup) return;
-    // A popup still showing is replaced; the prize it still owes flies now.
-    PayPendingPrize();
+    if (!popup) {
+        if (recordPrize > 0 && CurrencyController::instance) CurrencyController::instance->ReleaseHeldGems(recordPrize);
+        return;
+    }
+    // A popup still showing is replaced; the prize it still shows flies now.
+    ShowPendingPrize();
     vex::Transform* t = popup->transform();
     vex::CanvasGroup* group = popup->GetComponent<vex::CanvasGroup>();
     vex::Image* bar = bossIndicatorFilledImage.Get();
@@ -255,12 +262,10 @@ void UIPanelController::LevelCompleteEvent(int lastReachedWave, int bossLevelInd
     if (vex::Text* title = waveIndexText.Get())
         title->SetText("WAVE " + std::to_string(lastReachedWave) + " COMPLETED");
 
-    int prize = lastReachedWave;
     vex::GameObject* decoration = waveFirstTimeCompleteObjects.Get();
     if (withNewRecord) {
         if (decoration) decoration->SetActive(true);
-        prize = std::min(prize, kMaxRecordPrize);
-        if (vex::Text* gems = waveReachGemsText.Get()) gems->SetText("+" + std::to_string(prize));
+        if (vex::Text* gems = waveReachGemsText.Get()) gems->SetText("+" + std::to_string(recordPrize));
     } else if (decoration) {
         decoration->SetActive(false);
     }
@@ -289,12 +294,12 @@ void UIPanelController::LevelCompleteEvent(int lastReachedWave, int bossLevelInd
     if (group) vex::UiTweens::Fade(group, 1.0f, kPopupShowTime).SetUnscaled();
     vex::TransformTweens::ScaleY(t, 1.0f, kPopupShowTime).SetUnscaled();
 
-    pendingPrize_ = withNewRecord ? prize : 0;
+    pendingPrize_ = recordPrize;
     vex::GameObject* popupObject = popup->gameObject();
     vex::TransformTweens::ScaleY(t, 0.0f, kPopupShrinkTime)
         .SetDelay(kPopupStay)
         .SetUnscaled()
-        .OnStart([this] { PayPendingPrize(); })
+        .OnStart([this] { ShowPendingPrize(); })
         .OnComplete([popupObject] { popupObject->SetActive(false); });
     if (group) vex::UiTweens::Fade(group, 0.0f, kPopupFadeOutTime).SetDelay(kPopupStay).SetUnscaled();
 }
@@ -303,6 +308,10 @@ void UIPanelController::LevelCompleteEvent(int lastReachedWave, int bossLevelInd
 
 void UIPanelController::SetGemAnimation(int value, vex::Vector2 firstPosition, bool /*birdAnimation*/) {
     CurrencyAnimation(value, gemPool.Get(), firstPosition, true);
+}
+
+void UIPanelController::ShowGemPrize(int value, vex::Vector2 firstPosition) {
+    CurrencyAnimation(value, gemPool.Get(), firstPosition, true, true);
 }
 
 vex::Transform* UIPanelController::CounterOf(bool isGem) const {
@@ -314,10 +323,23 @@ vex::Transform* UIPanelController::CounterOf(bool isGem) const {
     return nullptr;
 }
 
-void UIPanelController::CurrencyAnimation(int value, vex::Transform* targetPool, vex::Vector2 firstPosition, bool isGem) {
-    if (!targetPool || value <= 0) return;
+void UIPanelController::CurrencyAnimation(int value, vex::Transform* targetPool, vex::Vector2 firstPosition, bool isGem,
+                                          bool credited) {
+    if (value <= 0) return;
+    credited = credited && isGem;
+    // Gems already credited are shown at once when there is nothing to fly.
+    auto showNow = [value, credited] {
+        if (credited && CurrencyController::instance) CurrencyController::instance->ReleaseHeldGems(value);
+    };
+    if (!targetPool) {
+        showNow();
+        return;
+    }
     const int n = std::min(targetPool->childCount(), value);
-    if (n <= 0) return;
+    if (n <= 0) {
+        showNow();
+        return;
+    }
     vex::Transform* counter = CounterOf(isGem);
     const vex::Vector3 target = counter ? counter->position() : vex::Vector3(firstPosition);
     const vex::Vector3 start(firstPosition);
@@ -342,11 +364,12 @@ void UIPanelController::CurrencyAnimation(int value, vex::Transform* targetPool,
             .SetTarget(piece)
             .SetLink(go);
         if (first) {
-            flight.OnComplete([go, value, isGem] {
+            flight.OnComplete([go, value, isGem, credited] {
                 go->SetActive(false);
                 CurrencyController* wallet = CurrencyController::instance;
                 if (!wallet) return;
-                if (isGem) wallet->AddGem(value);
+                if (credited) wallet->ReleaseHeldGems(value);
+                else if (isGem) wallet->AddGem(value);
                 else wallet->AddCoin(value);
             });
         } else {

@@ -107,13 +107,20 @@ public:
     // tower-placement step and closes everything a second later.
     void TutorialCancelCheck();
     // The popup for completed wave number `lastReachedWave` of a level of `bossLevelIndex`
-    // waves; with a new record it pays min(wave, 20) gems as it closes.
+    // waves. With a new record it credits min(wave, 20) gems at once, stored together with
+    // the record, and shows them flying to the counter as it closes.
     void LevelCompleteEvent(int lastReachedWave, int bossLevelIndex, bool withNewRecord);
     // Flies up to `value` pieces of `targetPool` from `firstPosition` (canvas space) to the
-    // gem or coin counter; the wallet receives `value` when the first piece arrives.
-    void CurrencyAnimation(int value, vex::Transform* targetPool, vex::Vector2 firstPosition, bool isGem);
+    // gem or coin counter; the wallet receives `value` when the first piece arrives. With
+    // `credited`, the gems are already in the wallet (AddGemHeld) and their landing only
+    // lets the counters count up to them.
+    void CurrencyAnimation(int value, vex::Transform* targetPool, vex::Vector2 firstPosition, bool isGem,
+                           bool credited = false);
     // CurrencyAnimation of gems from the gem pool (birdAnimation is not used).
     void SetGemAnimation(int value, vex::Vector2 firstPosition, bool birdAnimation = false);
+    // Shows a gem prize already credited (CurrencyController::CreditGemPrize) flying from
+    // `firstPosition` to the gem counter.
+    void ShowGemPrize(int value, vex::Vector2 firstPosition);
 
     // Whether the panels are holding the game still right now.
     bool pausedTheGame() const { return pausedTheGame_; }
@@ -134,10 +141,11 @@ private:
     void FadeMaskOut();
     // Gives the game back the speed it had, when the panels paused it.
     void ResumeGame();
-    void PayPendingPrize();
+    // Sends the popup's credited prize flying to the counter.
+    void ShowPendingPrize();
 
     bool pausedTheGame_ = false;
-    // The popup's prize not yet sent on its way (0 when none).
+    // The popup's prize, credited already, not yet sent on its way (0 when none).
     int pendingPrize_ = 0;
 };
 

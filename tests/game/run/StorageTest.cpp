@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/FileStore.h"
+#include "engine/io/Prefs.h"
 #include "engine/io/TempDir.h"
 
 namespace vexgame {
@@ -31,9 +32,13 @@ struct SavedTowers {
 };
 VEXGAME_RECORD(SavedTowers, towerLevelDatas, placementCount)
 
+// The files of the folder besides the preference store (which the game always has open).
 std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind(vex::Prefs::kFileName, 0) != 0) names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -43,9 +48,13 @@ protected:
     void SetUp() override {
         saved_ = vex::DataDir::Get();
         vex::DataDir::Set(dir_.path());
+        ASSERT_TRUE(vex::Prefs::Open(dir_.path()));
         vex::Log::ClearCapture();
     }
-    void TearDown() override { vex::DataDir::Set(saved_); }
+    void TearDown() override {
+        vex::Prefs::Close();
+        vex::DataDir::Set(saved_);
+    }
     void WriteRaw(const std::string& name, const std::string& text) {
         std::ofstream out(dir_ / name, std::ios::binary);
         out << text;

@@ -327,7 +327,9 @@ TEST_F(UIPanelControllerTest, ALevelOfOneWaveShowsAFullBar) {
 }
 
 // A new record pays min(wave, 20) gems with the flying gems as the popup starts to fold.
-TEST_F(UIPanelControllerTest, ANewRecordPaysItsCappedPrizeOnceAsThePopupCloses) {
+// The prize is stored the moment the record is set; the flying gems only show it: the
+// counters count up when the first one lands, and nothing is credited a second time.
+TEST_F(UIPanelControllerTest, ANewRecordStoresItsCappedPrizeAtOnceAndShowsItAsThePopupCloses) {
     struct Case {
         int wave;
         int prize;
@@ -336,6 +338,8 @@ TEST_F(UIPanelControllerTest, ANewRecordPaysItsCappedPrizeOnceAsThePopupCloses) 
         SCOPED_TRACE(c.wave);
         const int before = wallet->targetGemCount;
         panels->LevelCompleteEvent(c.wave, 40, true);
+        EXPECT_EQ(wallet->targetGemCount, before + c.prize) << "credited with the record";
+        EXPECT_EQ(vex::Prefs::GetInt(Constants::gemCount), before + c.prize) << "and stored";
         EXPECT_TRUE(panels->waveFirstTimeCompleteObjects->activeSelf());
         EXPECT_EQ(Text(panels->waveReachGemsText), "+" + std::to_string(c.prize));
         StepSeconds(2.45f);
@@ -343,11 +347,12 @@ TEST_F(UIPanelControllerTest, ANewRecordPaysItsCappedPrizeOnceAsThePopupCloses) 
         StepSeconds(0.1f);
         EXPECT_EQ(ActivePieces(), std::min(c.prize, 10)) << "the gems leave as the popup folds";
         StepSeconds(0.85f);
-        EXPECT_EQ(wallet->targetGemCount, before) << "paid when the first gem arrives, not before";
+        EXPECT_EQ(wallet->displayedGemCount(), before) << "the counter waits for the first gem";
         StepSeconds(0.15f);
-        EXPECT_EQ(wallet->targetGemCount, before + c.prize);
+        EXPECT_EQ(wallet->heldGemCount(), 0) << "the first gem has landed";
         StepSeconds(2.0f);
-        EXPECT_EQ(wallet->targetGemCount, before + c.prize);
+        EXPECT_EQ(wallet->targetGemCount, before + c.prize) << "never credited twice";
+        EXPECT_EQ(wallet->displayedGemCount(), before + c.prize);
         EXPECT_EQ(ActivePieces(), 0);
     }
     EXPECT_EQ(vex::Prefs::GetInt(Constants::gemCount), 47);
@@ -365,10 +370,14 @@ TEST_F(UIPanelControllerTest, APopupReplacedBeforeItClosesStillPaysItsPrize) {
     StepSeconds(1.0f);
     panels->LevelCompleteEvent(6, 40, true);
     EXPECT_EQ(Text(panels->waveIndexText), "WAVE 6 COMPLETED");
+    EXPECT_EQ(wallet->targetGemCount, 11) << "both prizes are stored as their records are set";
     StepSeconds(1.2f);
-    EXPECT_EQ(wallet->targetGemCount, 5) << "the first popup's gems flew when it was replaced";
+    EXPECT_EQ(wallet->heldGemCount(), 6) << "the first popup's gems flew and landed when it was replaced";
     StepSeconds(3.0f);
     EXPECT_EQ(wallet->targetGemCount, 11);
+    EXPECT_EQ(wallet->heldGemCount(), 0);
+    EXPECT_EQ(wallet->displayedGemCount(), 11);
+    EXPECT_EQ(vex::Prefs::GetInt(Constants::gemCount), 11);
     EXPECT_FALSE(PopupShown());
 }
 

@@ -1,0 +1,220 @@
+// Preference batches: changes read back at once but reach the file only at the outermost
+// commit, all in one transaction, so a process killed before it keeps none of them and one
+// killed after it keeps all; nesting, deletions, the after-commit calls and the key prefix
+// listing.
+#include "engine/io/Prefs.h"
+#include "engine/io/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vex {
+namespace {
+
+class PrefsBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Prefs::Open(dir_.path())); }
+    void TearDown() override {
+        Prefs::SimulateWriteFailureForTests(false);
+        Prefs::Close();
+    }
+
+    // The rows as another connection sees them now: what a crash at this instant leaves.
+    std::map<std::string, std::string> OnDisk() const {
+        std::map<std::string, std::string> rows;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((dir_ / Prefs::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return rows;
+        }
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr) == SQLITE_OK)
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                const unsigned char* value = sqlite3_column_text(select, 1);
+                rows[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] =
+                    value ? reinterpret_cast<const char*>(value) : "";
+            }
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    test::TempDir dir_;
+};
+
+using Rows = std::map<std::string, std::string>;
+
+TEST_F(PrefsBatchTest, ChangesReadBackAtOnceAndReachTheFileTogetherAtTheCommit) {
+    Prefs::SetInt("GemCount", 30);
+    Prefs::SetString("Old", "x");
+    {
+        Prefs::Batch batch;
+        EXPECT_TRUE(Prefs::InBatch());
+        Prefs::SetInt("GemCount", 25);
+        Prefs::SetFloat("Hardness", 1.5f);
+        Prefs::SetString("Journal.TowerLevelDatas.json", "{}");
+        Prefs::DeleteKey("Old");
+        EXPECT_EQ(Prefs::GetInt("GemCount"), 25) << "the getters see the batch";
+        EXPECT_FALSE(Prefs::HasKey("Old"));
+        EXPECT_EQ(OnDisk(), (Rows{{"GemCount", "30"}, {"Old", "x"}})) << "nothing is stored before the commit";
+        EXPECT_TRUE(batch.Commit());
+        EXPECT_FALSE(Prefs::InBatch());
+    }
+    EXPECT_EQ(OnDisk(), (Rows{{"GemCount", "25"}, {"Hardness", "1.5"}, {"Journal.TowerLevelDatas.json", "{}"}}));
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(dir_.path()));
+    EXPECT_EQ(Prefs::GetInt("GemCount"), 25);
+}
+
+TEST_F(PrefsBatchTest, AnInnerBatchJoinsTheOuterOne) {
+    Prefs::Batch outer;
+    {
+        Prefs::Batch inner;
+        Prefs::SetInt("CoinCount", 7);
+        EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_TRUE(Prefs::InBatch());
+    EXPECT_TRUE(OnDisk().empty()) << "the inner commit waits for the outer one";
+    Prefs::SetInt("KilledBossCount", 1);
+    EXPECT_TRUE(outer.Commit());
+    EXPECT_EQ(OnDisk(), (Rows{{"CoinCount", "7"}, {"KilledBossCount", "1"}}));
+}
+
+TEST_F(PrefsBatchTest, ABatchLeftWithoutCommitCommitsAtItsEnd) {
+    { Prefs::Batch batch; Prefs::SetInt("WaveIndex", 4); }
+    EXPECT_EQ(OnDisk(), (Rows{{"WaveIndex", "4"}}));
+}
+
+TEST_F(PrefsBatchTest, DeletingEverythingInABatchKeepsWhatIsSetAfterIt) {
+    Prefs::SetInt("A", 1);
+    Prefs::SetInt("B", 2);
+    Prefs::Batch batch;
+    Prefs::SetInt("A", 3);
+    Prefs::DeleteAll();
+    Prefs::SetInt("C", 4);
+    EXPECT_EQ(OnDisk(), (Rows{{"A", "1"}, {"B", "2"}}));
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_EQ(OnDisk(), (Rows{{"C", "4"}}));
+}
+
+TEST_F(PrefsBatchTest, AKeyDeletedThenSetAgainInOneBatchIsStored) {
+    Prefs::SetInt("BossKilled", 1);
+    Prefs::Batch batch;
+    Prefs::DeleteKey("BossKilled");
+    Prefs::SetInt("BossKilled", 0);
+    batch.Commit();
+    EXPECT_EQ(OnDisk(), (Rows{{"BossKilled", "0"}}));
+}
+
+TEST_F(PrefsBatchTest, AfterCommitRunsOnceTheOutermostBatchIsStored) {
+    std::vector<std::string> seen;
+    Prefs::AfterCommit([&](bool stored) { seen.push_back(stored ? "at once" : "not stored"); });
+    EXPECT_EQ(seen, std::vector<std::string>{"at once"}) << "no batch open";
+    {
+        Prefs::Batch outer;
+        Prefs::SetInt("GemCount", 9);
+        Prefs::AfterCommit([&](bool stored) {
+            // What a caller announces afterwards is already in the file.
+            seen.push_back(std::string(stored ? "stored" : "not stored") + " " + OnDisk()["GemCount"]);
+            Prefs::SetInt("After", 1);  // a call may change keys again, outside any batch
+        });
+        {
+            Prefs::Batch inner;
+            Prefs::AfterCommit([&](bool) { seen.push_back("second"); });
+        }
+        EXPECT_EQ(seen.size(), 1u) << "nothing runs before the outer commit";
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"at once", "stored 9", "second"}));
+    EXPECT_EQ(OnDisk()["After"], "1");
+}
+
+// A full disk refuses the batch: nothing of it reaches the file, it waits whole, and the
+// next change that succeeds writes it whole with itself.
+TEST_F(PrefsBatchTest, ABatchAFullDiskRefusedWaitsWholeAndIsWrittenWhole) {
+    Prefs::SetInt("GemCount", 10);
+    Prefs::SimulateWriteFailureForTests(true);
+    std::vector<bool> reported;
+    {
+        Prefs::Batch batch;
+        Prefs::SetInt("GemCount", 5);
+        Prefs::SetString("Journal.TowerLevelDatas.json", "{}");
+        Prefs::AfterCommit([&](bool stored) { reported.push_back(stored); });
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_EQ(reported, std::vector<bool>{false});
+    EXPECT_TRUE(Prefs::HasUnsavedChanges());
+    Prefs::SetInt("HeartCount", 3);  // still full: fails with the batch
+    EXPECT_EQ(OnDisk(), (Rows{{"GemCount", "10"}}));
+    EXPECT_EQ(Prefs::GetInt("GemCount"), 5) << "the game goes on with its values";
+
+    Prefs::SimulateWriteFailureForTests(false);
+    Prefs::SetInt("CoinCount", 7);
+    EXPECT_FALSE(Prefs::HasUnsavedChanges());
+    EXPECT_EQ(OnDisk(), (Rows{{"CoinCount", "7"},
+                              {"GemCount", "5"},
+                              {"HeartCount", "3"},
+                              {"Journal.TowerLevelDatas.json", "{}"}}));
+}
+
+TEST_F(PrefsBatchTest, KeysWithAPrefixComeInByteOrder) {
+    Prefs::SetString("Journal.b", "2");
+    Prefs::SetString("Journal.a", "1");
+    Prefs::SetString("Journal", "not one of them");
+    Prefs::SetInt("JournalX", 0);
+    Prefs::SetInt("GemCount", 0);
+    EXPECT_EQ(Prefs::KeysWithPrefix("Journal."), (std::vector<std::string>{"Journal.a", "Journal.b"}));
+    EXPECT_TRUE(Prefs::KeysWithPrefix("Nothing").empty());
+}
+
+// A child opens a batch, sets two keys and reports; killed then, it must have stored
+// neither. Another child commits the batch before reporting: both must be there.
+TEST_F(PrefsBatchTest, AKilledProcessKeepsAWholeBatchOrNothingOfIt) {
+    for (const bool commitBeforeKill : {false, true}) {
+        SCOPED_TRACE(commitBeforeKill ? "killed after the commit" : "killed inside the batch");
+        Prefs::SetInt("GemCount", 10);
+        Prefs::SetInt("Level", 1);
+        Prefs::Close();
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            if (!Prefs::Open(dir_.path())) ::_exit(3);
+            auto* batch = new Prefs::Batch;  // never ended: the process dies first
+            Prefs::SetInt("GemCount", 5);
+            Prefs::SetInt("Level", 2);
+            if (commitBeforeKill) batch->Commit();
+            char ready = 1;
+            if (::write(fds[1], &ready, 1) != 1) ::_exit(4);
+            for (;;) ::pause();
+        }
+        ::close(fds[1]);
+        char ready = 0;
+        ASSERT_EQ(::read(fds[0], &ready, 1), 1);
+        ::close(fds[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        ASSERT_TRUE(Prefs::Open(dir_.path()));
+        if (commitBeforeKill) {
+            EXPECT_EQ(Prefs::GetInt("GemCount"), 5);
+            EXPECT_EQ(Prefs::GetInt("Level"), 2);
+        } else {
+            EXPECT_EQ(Prefs::GetInt("GemCount"), 10);
+            EXPECT_EQ(Prefs::GetInt("Level"), 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vex

@@ -1,0 +1,223 @@
+// The record journal: inside a transaction a record waits in its journal key, committed
+// with the balances in one step, and its file follows; a process killed between the steps
+// finds the record in the journal at its next read (written to the file then, once), and a
+// journal entry never overwrites a newer save.
+#include "game/run/Storage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/io/DataDir.h"
+#include "engine/io/FileStore.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/TempDir.h"
+
+namespace vexgame {
+namespace {
+
+struct Levels {
+    std::string ID;
+    int towerLevel = 0;
+    bool operator==(const Levels&) const = default;
+};
+VEXGAME_RECORD(Levels, ID, towerLevel)
+
+constexpr const char* kRecord = "TowerLevelDatas";
+constexpr const char* kKey = "Journal.TowerLevelDatas.json";
+constexpr int kKilled = 77;
+
+class StorageJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = vex::DataDir::Get();
+        vex::DataDir::Set(dir_.path());
+        ASSERT_TRUE(vex::Prefs::Open(dir_.path()));
+        vex::Log::ClearCapture();
+    }
+    void TearDown() override {
+        vex::Prefs::Close();
+        vex::DataDir::Set(saved_);
+    }
+    std::string FileText(const std::string& name) const {
+        std::ifstream in(dir_ / name);
+        if (!in) return "<absent>";
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The program starts again on the same folder.
+    void Reopen() {
+        vex::Prefs::Close();
+        ASSERT_TRUE(vex::Prefs::Open(dir_.path()));
+    }
+
+    // Runs a purchase of 5 gems for level 2 in a child process that dies, as a crash
+    // would, at `killAt`: "payment" (inside the transaction), "commit" (the balances and
+    // journal stored, no file written yet) or "end" (after everything).
+    void PurchaseKilledAt(const std::string& killAt) {
+        vex::Prefs::Close();
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!vex::Prefs::Open(dir_.path())) ::_exit(3);
+            {
+                Storage::Transaction purchase;
+                // Registered first: runs straight after the SQLite commit, before the files.
+                if (killAt == "commit") vex::Prefs::AfterCommit([](bool) { ::_exit(kKilled); });
+                vex::Prefs::SetInt("GemCount", vex::Prefs::GetInt("GemCount") - 5);
+                Storage::SaveData(Levels{"ArrowTower", 2}, kRecord);
+                if (killAt == "payment") ::_exit(kKilled);
+                purchase.Commit();
+            }
+            ::_exit(kKilled);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), kKilled);
+        ASSERT_TRUE(vex::Prefs::Open(dir_.path()));
+    }
+
+    vex::test::TempDir dir_;
+    std::string saved_;
+};
+
+TEST_F(StorageJournalTest, InsideATransactionTheRecordWaitsInItsJournalUntilTheCommit) {
+    ASSERT_TRUE(Storage::SaveData(Levels{"ArrowTower", 1}, kRecord));
+    {
+        Storage::Transaction purchase;
+        vex::Prefs::SetInt("GemCount", 3);
+        ASSERT_TRUE(Storage::SaveData(Levels{"ArrowTower", 2}, kRecord));
+        EXPECT_EQ(FileText("TowerLevelDatas.json"), R"({"ID":"ArrowTower","towerLevel":1})") << "the file waits";
+        EXPECT_EQ(vex::Prefs::GetString(kKey), R"({"ID":"ArrowTower","towerLevel":2})");
+        EXPECT_EQ(Storage::GetData<Levels>(kRecord), (Levels{"ArrowTower", 2})) << "reads see the new record";
+        EXPECT_TRUE(purchase.Commit());
+    }
+    EXPECT_EQ(FileText("TowerLevelDatas.json"), R"({"ID":"ArrowTower","towerLevel":2})");
+    EXPECT_FALSE(vex::Prefs::HasKey(kKey)) << "the journal key goes once the file is written";
+    EXPECT_TRUE(vex::Prefs::KeysWithPrefix("Journal.").empty());
+}
+
+TEST_F(StorageJournalTest, AKillAtAnyStepLeavesThePaymentAndTheLevelTogether) {
+    struct Case {
+        const char* killAt;
+        int gems;
+        int level;
+    } cases[] = {
+        {"payment", 10, 1},  // neither
+        {"commit", 5, 2},    // both: the level is in the journal
+        {"end", 5, 2},       // both
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killAt);
+        vex::Prefs::SetInt("GemCount", 10);
+        ASSERT_TRUE(Storage::SaveData(Levels{"ArrowTower", 1}, kRecord));
+        PurchaseKilledAt(c.killAt);
+        EXPECT_EQ(vex::Prefs::GetInt("GemCount"), c.gems);
+        EXPECT_EQ(Storage::GetData<Levels>(kRecord), (Levels{"ArrowTower", c.level}));
+        // Read once, the record is in its file and the journal is empty.
+        EXPECT_EQ(FileText("TowerLevelDatas.json"),
+                  R"({"ID":"ArrowTower","towerLevel":)" + std::to_string(c.level) + "}");
+        EXPECT_FALSE(vex::Prefs::HasKey(kKey));
+        EXPECT_EQ(vex::Prefs::GetInt("GemCount"), c.gems) << "replaying touches no balance";
+    }
+}
+
+TEST_F(StorageJournalTest, AJournalLeftAfterItsFileWasWrittenIsReplayedOnceWithTheSameResult) {
+    vex::Prefs::SetInt("GemCount", 10);
+    {
+        Storage::Transaction purchase;
+        vex::Prefs::SetInt("GemCount", 5);
+        Storage::SaveData(Levels{"ArrowTower", 2}, kRecord);
+    }
+    // As if the process died after writing the file but before dropping the key.
+    vex::Prefs::SetString(kKey, R"({"ID":"ArrowTower","towerLevel":2})");
+    Reopen();
+    Storage::ReplayJournal();
+    Storage::ReplayJournal();
+    EXPECT_EQ(FileText("TowerLevelDatas.json"), R"({"ID":"ArrowTower","towerLevel":2})");
+    EXPECT_FALSE(vex::Prefs::HasKey(kKey));
+    EXPECT_EQ(vex::Prefs::GetInt("GemCount"), 5);
+}
+
+TEST_F(StorageJournalTest, ReadingAnyRecordWritesEveryRecordTheJournalHolds) {
+    vex::Prefs::SetString("Journal.PowerUpDatas.json", R"({"ID":"Meteor","towerLevel":3})");
+    vex::Prefs::SetString("Journal.BarrierDatas.json", "");  // a removal
+    ASSERT_TRUE(vex::FileStore::WriteAtomic("BarrierDatas.json", "{}"));
+    EXPECT_FALSE(Storage::GetData<Levels>(kRecord).has_value());
+    EXPECT_EQ(FileText("PowerUpDatas.json"), R"({"ID":"Meteor","towerLevel":3})");
+    EXPECT_EQ(FileText("BarrierDatas.json"), "<absent>");
+    EXPECT_TRUE(vex::Prefs::KeysWithPrefix("Journal.").empty());
+}
+
+// A journal entry whose file could not be written stays; a later plain save of the same
+// record must not be overwritten by it at the next read.
+TEST_F(StorageJournalTest, APlainSaveAfterAnUnwrittenJournalEntryWins) {
+    vex::Prefs::SetString(kKey, R"({"ID":"ArrowTower","towerLevel":2})");
+    ASSERT_TRUE(Storage::SaveData(Levels{"ArrowTower", 3}, kRecord));
+    EXPECT_FALSE(vex::Prefs::HasKey(kKey));
+    Reopen();
+    EXPECT_EQ(Storage::GetData<Levels>(kRecord), (Levels{"ArrowTower", 3}));
+
+    vex::Prefs::SetString(kKey, R"({"ID":"ArrowTower","towerLevel":4})");
+    Storage::RemoveData(kRecord);
+    EXPECT_FALSE(vex::Prefs::HasKey(kKey));
+    EXPECT_FALSE(Storage::GetData<Levels>(kRecord).has_value());
+    EXPECT_EQ(FileText("TowerLevelDatas.json"), "<absent>");
+}
+
+TEST_F(StorageJournalTest, ARemovalInATransactionHappensAfterTheCommit) {
+    ASSERT_TRUE(Storage::SaveData(Levels{"ArrowTower", 1}, "BarrierDatas"));
+    {
+        Storage::Transaction kill;
+        Storage::RemoveData("BarrierDatas");
+        EXPECT_NE(FileText("BarrierDatas.json"), "<absent>");
+        EXPECT_FALSE(Storage::GetData<Levels>("BarrierDatas").has_value()) << "reads as removed already";
+    }
+    EXPECT_EQ(FileText("BarrierDatas.json"), "<absent>");
+}
+
+TEST_F(StorageJournalTest, JournalKeysTheGameDidNotWriteAreDroppedWithoutTouchingARecord) {
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        const char* key;
+    } cases[] = {
+        {"not JSON", [] { vex::Prefs::SetString(kKey, "{\"ID\":"); }, kKey},
+        {"not a text", [] { vex::Prefs::SetInt(kKey, 0); }, kKey},
+        {"a path, not a file name", [] { vex::Prefs::SetString("Journal.../x.json", "{}"); }, "Journal.../x.json"},
+    };
+    ASSERT_TRUE(Storage::SaveData(Levels{"ArrowTower", 6}, kRecord));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vex::Log::ClearCapture();
+        c.plant();
+        EXPECT_EQ(Storage::GetData<Levels>(kRecord), (Levels{"ArrowTower", 6}));
+        EXPECT_FALSE(vex::Prefs::HasKey(c.key));
+        ASSERT_FALSE(vex::Log::Recent().empty());
+        EXPECT_NE(vex::Log::Recent().back().text.find("journal"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir_.path()).parent_path() / "x.json"));
+}
+
+TEST_F(StorageJournalTest, WhatIsAnnouncedAfterTheCommitRunsOnlyOnceItIsStored) {
+    std::vector<std::string> order;
+    {
+        Storage::Transaction purchase;
+        Storage::SaveData(Levels{"ArrowTower", 2}, kRecord);
+        Storage::AfterCommit([&] { order.push_back("announced with key " + std::to_string(vex::Prefs::HasKey(kKey))); });
+        order.push_back("bought");
+    }
+    Storage::AfterCommit([&] { order.push_back("outside: at once"); });
+    // The file is written by the first after-commit call, the record's own.
+    EXPECT_EQ(order, (std::vector<std::string>{"bought", "announced with key 0", "outside: at once"}));
+}
+
+}  // namespace
+}  // namespace vexgame
