@@ -169,12 +169,15 @@ void AchivementController::SaveAchivementDatas() {
 }
 
 void AchivementController::StoreClaimAndPay(const Achivement& row, int prize) {
-    // Record first, then the balance.
+    // The raised level and the gems it pays are stored as one: after a crash at any instant
+    // the player has both or neither.
+    Storage::Transaction claim;
     if (RebuildRecord(&row, row.achivementLevel + 1)) {
         vex::Log::Info("Save AchivementDatas to Local");
         Storage::SaveData(achivementDatas, kRecordName);
     }
     if (CurrencyController* wallet = CurrencyController::instance) wallet->AddGem(prize);
+    claim.Commit();
 }
 
 void AchivementController::OnApplicationPause(bool paused) {

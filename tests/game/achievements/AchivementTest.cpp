@@ -382,20 +382,19 @@ TEST_F(AchivementRecordTest, RecordsOfTheWrongShapeStartFromZero) {
     }
 }
 
-TEST_F(AchivementRecordTest, ClaimStoresTheRaisedLevelBeforeTheGemsArrive) {
+TEST_F(AchivementRecordTest, ClaimStoresTheRaisedLevelAndItsGemsTogether) {
     Build({Rows()[0]}, 0);
     controller_->KillEnemy(5);
-    std::string storedWhenPaid;
-    int gemsWhenPaid = -1;
-    vex::Connection paid = CurrencyController::GemOperation.Connect([&] {
-        storedWhenPaid = ReadRecord();
-        gemsWhenPaid = vex::Prefs::GetInt(Constants::gemCount);
-    });
+    std::string storedWhenPaid = "unread";
+    vex::Connection paid = CurrencyController::GemOperation.Connect([&] { storedWhenPaid = ReadRecord(); });
     Row("Hunter")->GetAchivementPrizeWithLevelUp();
     paid.Disconnect();
-    EXPECT_EQ(gemsWhenPaid, 2);
-    EXPECT_EQ(storedWhenPaid, R"({"achivementDatas":[{"ID":"Hunter","achivementValue":5,"achivementLevel":1}]})")
-        << "the record with the new level was on disk when the balance changed";
+    // The balance moves inside the claim's transaction: the record file is written only once
+    // the gems and the record's journal are committed together, never ahead of the payment.
+    EXPECT_EQ(storedWhenPaid, "") << "the record reached its file before the claim was committed";
+    EXPECT_EQ(vex::Prefs::GetInt(Constants::gemCount), 2);
+    EXPECT_EQ(ReadRecord(), R"({"achivementDatas":[{"ID":"Hunter","achivementValue":5,"achivementLevel":1}]})");
+    EXPECT_TRUE(vex::Prefs::KeysWithPrefix("Journal.").empty()) << "the claim's journal entry was left behind";
 }
 
 TEST_F(AchivementRecordTest, PauseAndQuitSaveAndAResumeDoesNot) {

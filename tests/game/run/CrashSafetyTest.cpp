@@ -16,6 +16,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/time/Time.h"
+#include "game/achievements/AchivementController.h"
+#include "game/achievements/Achivement.h"
 #include "game/currency/CurrencyController.h"
 #include "game/defences/BossSystem.h"
 #include "game/powerups/PowerUpController.h"
@@ -88,6 +90,20 @@ int PlacedLevel(GameController* game, int placement) {
 int Placed(GameController* game) { return static_cast<int>(Towers(game)->activeTowers.size()); }
 int Gems() { return Prefs::GetInt(Constants::gemCount); }
 int Coins() { return Prefs::GetInt(Constants::coinCount); }
+
+Achivement* FindRow(const std::string& id) {
+    if (!AchivementController::instance) return nullptr;
+    for (const vex::Ref<Achivement>& row : AchivementController::instance->observers)
+        if (Achivement* a = row.Get(); a && a->ID == id) return a;
+    return nullptr;
+}
+void ClaimRow(const std::string& id) {
+    if (Achivement* row = FindRow(id)) row->GetAchivementPrizeWithLevelUp();
+}
+int RowLevel(const std::string& id) {
+    Achivement* row = FindRow(id);
+    return row ? row->achivementLevel : -1;
+}
 
 constexpr const char* kArrowUnlocked = R"({"activeTowerProperties":[],"towerLevelDataList":[{"ID":"ArrowTower","towerLevel":1}]})";
 constexpr const char* kArrowStanding =
@@ -213,6 +229,16 @@ std::vector<Kind> Kinds() {
                      // The prize's gems are still flying.
                      0.5f,
                      [](GameController*) { return Snapshot{Gems(), Prefs::GetInt(Constants::bossKilled)}; }});
+    kinds.push_back({"AchievementClaim",
+                     [](const std::string& folder) {
+                         Prefs::SetInt(Constants::gemCount, 10);
+                         WriteFile(folder, "AchivementDatas.json",
+                                   R"({"achivementDatas":[{"ID":"Waves","achivementValue":7,"achivementLevel":0}]})");
+                     },
+                     OnGems,
+                     [](GameController*) { ClaimRow("Waves"); },
+                     1.0f,
+                     [](GameController*) { return Snapshot{Gems(), RowLevel("Waves")}; }});
     return kinds;
 }
 
