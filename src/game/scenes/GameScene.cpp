@@ -30,6 +30,7 @@
 #include "game/scenes/DefencesBuilder.h"
 #include "game/scenes/CastleBuilder.h"
 #include "game/scenes/PanelsBuilder.h"
+#include "game/scenes/StoreBuilder.h"
 #include "game/scenes/TowerPoolsBuilder.h"
 #include "game/scenes/TutorialBuilder.h"
 #include "game/scenes/TowersBuilder.h"
@@ -274,6 +275,7 @@ void BuildInterface(GameController* game) {
     game->inGameCanvases = {hud->GetComponent<vex::GraphicRaycaster>(), tabBar->GetComponent<vex::GraphicRaycaster>()};
     BuildPanels(game->uiPanelController.Get());
     BuildAchievements(game->achivementController.Get(), c);
+    if (UIPanelController* panels = game->uiPanelController.Get()) BuildStore(panels->storeController.Get(), c);
     BuildGameOverPanel(game, c);
     vex::GameObject* camera = GameObject::Find("Main Camera");
     BuildBossPrizePanel(game->bossSystem.Get(), c, camera ? camera->transform() : nullptr, game->uiPanelController.Get());

@@ -16,6 +16,7 @@
 #include "game/powerups/PowerUp.h"
 #include "game/powerups/PowerUpController.h"
 #include "game/powerups/UpgradablePowerUp.h"
+#include "game/store/StoreController.h"
 #include "game/run/GameController.h"
 #include "game/towers/Tower.h"
 #include "game/towers/TowerController.h"
@@ -74,7 +75,14 @@ nlohmann::ordered_json BarrierList(const BarrierController& controller) {
 
 }  // namespace
 
-void GameStateDump::Register() { vex::HeadlessRunner::AddDumpProvider("game", [] { return Build(); }); }
+void GameStateDump::Register() {
+    vex::HeadlessRunner::AddDumpProvider("game", [] { return Build(); });
+    vex::HeadlessRunner::AddDumpProvider("store", []() -> nlohmann::ordered_json {
+        vex::GameObject* go = vex::GameObject::Find("StoreController");
+        StoreController* store = go ? go->GetComponent<StoreController>() : nullptr;
+        return store ? store->Dump() : nullptr;
+    });
+}
 
 nlohmann::ordered_json GameStateDump::Build() {
     const GameController* game = GameController::instance;
