@@ -155,9 +155,14 @@ SimulatedPurchasing::SimulatedPurchasing(Options options)
 SimulatedPurchasing::~SimulatedPurchasing() { alive_.reset(); }
 
 SimulatedPurchasing::Options SimulatedPurchasing::OptionsFromSettings() {
-    Options options;
     std::optional<nlohmann::ordered_json> json = Json::ReadSettings("Test store");
-    if (!json) return options;
+    return json ? OptionsFrom(*json) : Options{};
+}
+
+SimulatedPurchasing::Options SimulatedPurchasing::OptionsFrom(const nlohmann::ordered_json& settings) {
+    Options options;
+    const nlohmann::ordered_json* json = &settings;
+    if (!json->is_object()) return options;
     auto seconds = [&](const char* key, float& out) {
         auto it = json->find(key);
         if (it == json->end()) return;
@@ -229,7 +234,11 @@ void SimulatedPurchasing::Initialize(PurchasingListener* listener, std::vector<s
 }
 
 void SimulatedPurchasing::RemoveListener(PurchasingListener* listener) {
-    if (listener_ == listener) listener_ = nullptr;
+    if (listener_ != listener) return;
+    // Whoever initialises next is answered afresh.
+    listener_ = nullptr;
+    state_ = State::Idle;
+    products_.clear();
 }
 
 void SimulatedPurchasing::InitiatePurchase(const std::string& productId) {

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Ref.h"
 
 namespace vex {
@@ -122,6 +124,8 @@ public:
     // "purchasingDeferSeconds". A missing key keeps its default; a malformed one is
     // reported once and keeps it too (a malformed catalog lists nothing).
     static Options OptionsFromSettings();
+    // The same from a settings object already read.
+    static Options OptionsFrom(const nlohmann::ordered_json& settings);
 
     void Initialize(PurchasingListener* listener, std::vector<std::string> productIds) override;
     bool IsInitialized() const override { return state_ == State::Ready; }

@@ -154,9 +154,9 @@ void BuildFreePage(StoreController* store, Transform* page) {
     Ink("Title", g, "COIN GIFT", 40, {0, 20}, {420, 56});
     vex::Text* amount = Ink("Amount", g, "12", 48, {24, -40}, {240, 64});
     AddIcon("CoinIcon", amount->transform(), "ui_icon_coin", {-96, 0}, {52, 52});
-    RectTransform* soon = MakeRect("Soon", g, {0.5f, 0.5f}, {0, -140}, {300, 90});
+    RectTransform* soon = MakeRect("Soon", g, {0.5f, 0.5f}, {0, -140}, {360, 90});
     AddImage(soon, "store_ribbon");
-    Caption("Caption", soon->transform(), "COMING SOON", 34, {0, 2}, {260, 60});
+    Caption("Caption", soon->transform(), "COMING SOON", 32, {0, 2}, {290, 60});
     // Where the timed packages go.
     MakeStretched("Packages", page)->gameObject()->SetActive(false);
 

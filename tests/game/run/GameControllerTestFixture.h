@@ -19,6 +19,7 @@
 #include "engine/io/TempDir.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/Purchasing.h"
 #include "engine/services/RewardedAds.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -32,6 +33,7 @@
 #include "game/run/GameController.h"
 #include "game/scenes/GameScene.h"
 #include "game/store/AdManager.h"
+#include "game/store/StoreController.h"
 #include "support/AchievementReports.h"
 #include "support/EngineFixture.h"
 
@@ -51,6 +53,7 @@ protected:
         analytics_ = analytics.get();
         vex::Analytics::Set(std::move(analytics));
         GameController::tryAgainFlag = false;  // a new program run
+        StoreController::rewardVideoCount = 0;  // counted per program run
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -58,6 +61,7 @@ protected:
         vex::Haptics::Set(std::make_unique<vex::DesktopHaptics>());
         vex::Analytics::Set(std::make_unique<vex::LocalAnalytics>());
         vex::RewardedAds::Set(nullptr);
+        vex::Purchasing::Set(nullptr);
         vex::Prefs::Close();
         vex::DataDir::Set(savedDir_);
         GameController::tryAgainFlag = false;

@@ -34,6 +34,7 @@ protected:
         auto manual = std::make_unique<vex::ManualRewardedAds>();
         network = manual.get();
         vex::RewardedAds::Set(std::move(manual));
+        StoreController::rewardVideoCount = 0;  // counted per program run
     }
     void TearDown() override {
         EngineTest::TearDown();
