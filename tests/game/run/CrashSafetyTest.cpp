@@ -22,6 +22,8 @@
 #include "game/defences/BossSystem.h"
 #include "game/powerups/PowerUpController.h"
 #include "game/powerups/UpgradablePowerUp.h"
+#include "game/store/InAppPurchaseController.h"
+#include "game/store/StoreController.h"
 #include "game/towers/Tower.h"
 #include "game/towers/TowerController.h"
 #include "game/towers/TowerEditor.h"
@@ -89,6 +91,10 @@ int PlacedLevel(GameController* game, int placement) {
 }
 int Placed(GameController* game) { return static_cast<int>(Towers(game)->activeTowers.size()); }
 int Gems() { return Prefs::GetInt(Constants::gemCount); }
+StoreController* Store() {
+    vex::GameObject* go = vex::GameObject::Find("StoreController");
+    return go ? go->GetComponent<StoreController>() : nullptr;
+}
 int Coins() { return Prefs::GetInt(Constants::coinCount); }
 
 Achivement* FindRow(const std::string& id) {
@@ -239,6 +245,24 @@ std::vector<Kind> Kinds() {
                      [](GameController*) { ClaimRow("Waves"); },
                      1.0f,
                      [](GameController*) { return Snapshot{Gems(), RowLevel("Waves")}; }});
+    kinds.push_back({"GemExchange",
+                     [](const std::string&) {
+                         Prefs::SetInt(Constants::gemCount, 30);
+                         Prefs::SetInt(Constants::coinCount, 100);
+                     },
+                     OnCoins,
+                     [](GameController*) { Store()->GemExchange(0, Store()->cachedCoinValue); },
+                     1.0f,
+                     [](GameController*) { return Snapshot{Gems(), Coins()}; }});
+    kinds.push_back({"GemPackPurchase",
+                     [](const std::string&) { Prefs::SetInt(Constants::gemCount, 10); },
+                     OnGems,
+                     [](GameController*) {
+                         vex::Product pack{InAppPurchaseController::pack3, InAppPurchaseController::pack3, true, "$9.99", "USD"};
+                         InAppPurchaseController::instance->ProcessPurchase(pack);
+                     },
+                     1.0f,
+                     [](GameController*) { return Snapshot{Gems()}; }});
     return kinds;
 }
 

@@ -174,10 +174,13 @@ TEST_F(UIPanelControllerTest, GoingFromPanelToPanelKeepsTheGameStillAndResumesIt
     Time::SetTimeScale(2.0f);
     TapTab(0);
     StepSeconds(0.5f);
+    StoreController* store = panels->storeController.Get();
+    ASSERT_NE(store, nullptr);
+    store->cachedCoinValue = 0;  // so that the refresh on opening shows
     TapTab(3);
     EXPECT_EQ(panels->activePanelIndex, 3);
-    EXPECT_TRUE(vex::Log::Contains("first shape: StoreController.SetCoinExchangeAmounts()"));
-    EXPECT_TRUE(vex::Log::Contains("first shape: StoreController.CheckDailyPackageAnimationState(true)"));
+    EXPECT_EQ(store->cachedCoinValue, 50) << "the exchange packs are refreshed as the store opens";
+    EXPECT_TRUE(store->storePanelIsActive);
     StepSeconds(0.7f);
     EXPECT_FALSE(PanelShown(0));
     EXPECT_FLOAT_EQ(PanelY(0), 0.0f);
@@ -188,7 +191,7 @@ TEST_F(UIPanelControllerTest, GoingFromPanelToPanelKeepsTheGameStillAndResumesIt
     EXPECT_EQ(Time::timeScale(), 0.0f);
 
     panels->CloseActivePanel();
-    EXPECT_TRUE(vex::Log::Contains("first shape: StoreController.CheckDailyPackageAnimationState(false)"));
+    EXPECT_FALSE(store->storePanelIsActive);
     EXPECT_EQ(Time::timeScale(), 2.0f) << "not the 0 the second panel found";
 }
 
