@@ -113,9 +113,9 @@ void BuildGemPage(StoreController* store, Transform* page) {
         RectTransform* card = MakeRect("GemPack" + std::to_string(i), page, {0.5f, 0.5f}, {x, y}, kCard);
         AddImage(card, "store_card");
         Transform* c = card->transform();
-        AddIcon("Pile", c, kGemPiles[i], {-78, 26}, {130, 114});
-        Ink("Gems", c, kGemAmounts[i], 44, {62, 34}, {160, 60});
-        vex::Button* button = MakeButton("BuyGemPack" + std::to_string(i), c, "ui_btn_purple", {0, -58}, {262, 84});
+        AddIcon("Pile", c, kGemPiles[i], {-80, 44}, {124, 108});
+        Ink("Gems", c, kGemAmounts[i], 44, {62, 44}, {160, 60});
+        vex::Button* button = MakeButton("BuyGemPack" + std::to_string(i), c, "ui_btn_purple", {0, -60}, {262, 80});
         vex::Text* price = Caption("Price", button->transform(), "BUY", 34, {0, 3}, {250, 60});
         vex::Ref<StoreController> owner = store;
         button->onClick.Connect([owner, i] {

@@ -310,6 +310,20 @@ TEST_F(StoreControllerTest, APurchaseWithNoWalletInTheSceneStillRaisesTheStoredG
     EXPECT_EQ(Prefs::GetInt(Constants::gemCount), 505);
 }
 
+TEST_F(StoreControllerTest, ALaterInAppObjectRemovesItselfAndTheFirstStaysInCharge) {
+    LoadGame();
+    InAppSystem* first = InAppSystem::instance;
+    InAppPurchaseController* controller = InAppPurchaseController::instance;
+    ASSERT_NE(first, nullptr);
+    vex::GameObject* copy = vex::GameObject::Create("InAppSystem");
+    copy->AddComponent<InAppPurchaseController>();
+    copy->AddComponent<InAppSystem>();
+    Step(2);
+    EXPECT_EQ(InAppSystem::instance, first);
+    EXPECT_EQ(InAppPurchaseController::instance, controller);
+    EXPECT_EQ(purchasing->initializeCount, 1) << "the copy asked the store for nothing";
+}
+
 TEST_F(StoreControllerTest, TheBadgesCountTheReadyPackages) {
     LoadGame();
     StoreController* store = Store();
