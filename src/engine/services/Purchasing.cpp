@@ -363,19 +363,19 @@ void SimulatedPurchasing::BuildSheet(const Product& product) {
     MakeImage(header, "ui_panel_dark");
     MakeLabel(MakeRect("Title", header->transform(), {0.5f, 0.5f}, {0, 0}, {640, 90}), "TEST STORE", 56,
               FontStyle::Bold, Color{1.0f, 0.85f, 0.32f, 1});
-    RectTransform* body = MakeRect("Body", w, {0.5f, 0.5f}, {0, -40}, {800, 600});
+    RectTransform* body = MakeRect("Body", w, {0.5f, 0.5f}, {0, 12}, {800, 520});
     MakeImage(body, "ui_panel_parchment");
     Transform* b = body->transform();
-    Image* icon = MakeImage(MakeRect("Icon", b, {0.5f, 0.5f}, {0, 150}, {220, 220}), "store_gem_pile_1");
+    Image* icon = MakeImage(MakeRect("Icon", b, {0.5f, 0.5f}, {0, 130}, {220, 220}), "store_gem_pile_1");
     icon->SetPreserveAspect(true);
     icon->SetRaycastTarget(false);
     const Color ink{0.25f, 0.14f, 0.06f, 1};
-    Text* name = MakeLabel(MakeRect("Product", b, {0.5f, 0.5f}, {0, 0}, {760, 60}), product.id, 38, FontStyle::Bold, ink);
+    Text* name = MakeLabel(MakeRect("Product", b, {0.5f, 0.5f}, {0, -8}, {760, 60}), product.id, 38, FontStyle::Bold, ink);
     name->GetComponent<Shadow>()->SetEnabled(false);
-    Text* price = MakeLabel(MakeRect("Price", b, {0.5f, 0.5f}, {0, -66}, {760, 70}),
+    Text* price = MakeLabel(MakeRect("Price", b, {0.5f, 0.5f}, {0, -72}, {760, 70}),
                             product.localizedPriceString + " " + product.isoCurrencyCode, 52, FontStyle::Bold, ink);
     price->GetComponent<Shadow>()->SetEnabled(false);
-    Text* note = MakeLabel(MakeRect("Note", b, {0.5f, 0.5f}, {0, -160}, {760, 110}),
+    Text* note = MakeLabel(MakeRect("Note", b, {0.5f, 0.5f}, {0, -168}, {760, 110}),
                            "A test purchase on this computer:\nno money is charged.", 34, FontStyle::Regular, ink);
     note->GetComponent<Shadow>()->SetEnabled(false);
 
