@@ -29,6 +29,8 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/services/HttpGet.h"
+
 namespace vex {
 
 // The running fetch as the caller sees it: Running until the worker finishes it.
@@ -138,9 +140,7 @@ private:
     Options options_;
     std::thread worker_;
     std::shared_ptr<RemoteFetchTask> current_;
-    std::atomic<bool> cancel_{false};
-    std::mutex multiMutex_;
-    void* multi_ = nullptr;  // the worker's transfer set while it runs, so a cancel can wake it
+    HttpGet fetch_;
     std::optional<double> lastSuccessTime_;  // steady seconds; written by the worker, read after its task ended
 };
 
