@@ -1,3 +1,4 @@
+#include "game/ui/BadgePulse.h"
 #include "game/achievements/AchivementController.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
-#include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/achievements/Achivement.h"
 #include "game/currency/CurrencyController.h"
@@ -21,11 +20,6 @@ namespace vexgame {
 
 namespace {
 
-constexpr float kPulseScale = 1.4f;
-constexpr float kPulseTime = 0.1f;
-constexpr int kPulseLoops = 4;
-constexpr float kPulsePeriodMin = 5.0f;
-constexpr float kPulsePeriodMax = 10.0f;
 
 constexpr const char* kTypeNames[kAchivementTypeCount] = {
     "WaveComplete",        "KillTheBoss",          "BuyTower",      "SellTower",      "KillEnemy",
@@ -214,18 +208,8 @@ void AchivementController::UnlockCheck() {
 }
 
 void AchivementController::SetNotifyAnimationState(bool state) {
-    vex::GameObject* badges[] = {notifyObject.Get(), notifyObjectWithCount.Get()};
-    for (vex::GameObject* badge : badges) {
-        if (!badge) continue;
-        vex::Transform* t = badge->transform();
-        if (state) {
-            if (!badge->activeSelf() || vex::Tweens::IsTweening(t)) continue;
-            vex::TransformTweens::Scale(t, kPulseScale, kPulseTime).SetLoops(kPulseLoops, vex::LoopType::Yoyo).SetUnscaled();
-        } else {
-            vex::Tweens::KillAll(t);
-            t->SetLocalScale({1, 1, 1});
-        }
-    }
+    BadgePulse::Set(notifyObject.Get(), state);
+    BadgePulse::Set(notifyObjectWithCount.Get(), state);
 }
 
 void AchivementController::FixedUpdate() {
@@ -234,7 +218,7 @@ void AchivementController::FixedUpdate() {
         notifyIconTimePeriod -= vex::Time::fixedDeltaTime();
         return;
     }
-    notifyIconTimePeriod = vex::Random::Range(kPulsePeriodMin, kPulsePeriodMax);
+    notifyIconTimePeriod = vex::Random::Range(BadgePulse::kPeriodMin, BadgePulse::kPeriodMax);
     SetNotifyAnimationState(true);
 }
 

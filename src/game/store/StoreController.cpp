@@ -1,3 +1,4 @@
+#include "game/ui/BadgePulse.h"
 #include "game/store/StoreController.h"
 
 #include <string>
@@ -8,8 +9,6 @@
 #include "engine/core/Transform.h"
 #include "engine/services/Haptics.h"
 #include "engine/time/Time.h"
-#include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/RectTransform.h"
@@ -28,11 +27,6 @@
 namespace vexgame {
 namespace {
 
-constexpr float kPulseScale = 1.4f;
-constexpr float kPulseTime = 0.1f;
-constexpr int kPulseLoops = 4;
-constexpr float kPulsePeriodMin = 5.0f;
-constexpr float kPulsePeriodMax = 10.0f;
 
 void SetActive(const vex::Ref<vex::GameObject>& ref, bool on) {
     if (vex::GameObject* go = ref.Get()) go->SetActive(on);
@@ -216,18 +210,8 @@ void StoreController::CheckPackageTimers() {
 }
 
 void StoreController::SetNotifyAnimationState(bool state) {
-    vex::GameObject* badges[] = {notifyObject.Get(), notifyObjectWithCount.Get()};
-    for (vex::GameObject* badge : badges) {
-        if (!badge) continue;
-        vex::Transform* t = badge->transform();
-        if (state) {
-            if (!badge->activeSelf() || vex::Tweens::IsTweening(t)) continue;
-            vex::TransformTweens::Scale(t, kPulseScale, kPulseTime).SetLoops(kPulseLoops, vex::LoopType::Yoyo).SetUnscaled();
-        } else {
-            vex::Tweens::KillAll(t);
-            t->SetLocalScale({1, 1, 1});
-        }
-    }
+    BadgePulse::Set(notifyObject.Get(), state);
+    BadgePulse::Set(notifyObjectWithCount.Get(), state);
 }
 
 void StoreController::FixedUpdate() {
@@ -236,7 +220,7 @@ void StoreController::FixedUpdate() {
         notifyIconTimePeriod -= vex::Time::fixedDeltaTime();
         return;
     }
-    notifyIconTimePeriod = vex::Random::Range(kPulsePeriodMin, kPulsePeriodMax);
+    notifyIconTimePeriod = vex::Random::Range(BadgePulse::kPeriodMin, BadgePulse::kPeriodMax);
     SetNotifyAnimationState(true);
 }
 
