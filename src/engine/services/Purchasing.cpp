@@ -1,4 +1,5 @@
 #include "engine/services/Purchasing.h"
+#include "engine/services/ServiceSheets.h"
 
 #include <algorithm>
 #include <optional>
@@ -21,6 +22,9 @@
 
 namespace vex {
 namespace {
+
+using sheets::MakeImage;
+using sheets::MakeRect;
 
 std::unique_ptr<Purchasing>& Slot() {
     static std::unique_ptr<Purchasing> s;
@@ -45,35 +49,16 @@ protected:
     }
 };
 
-RectTransform* MakeRect(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
 
+// A sheet caption with the store's soft drop shadow.
 Text* MakeLabel(RectTransform* rt, const std::string& text, int size, FontStyle style, Color color) {
-    Text* t = rt->gameObject()->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetFontStyle(style);
-    t->SetAlignment(TextAnchor::MiddleCenter);
-    t->SetColor(color);
-    t->SetRaycastTarget(false);
+    Text* t = sheets::MakeLabel(rt, text, size, style, color);
     Shadow* shadow = rt->gameObject()->AddComponent<Shadow>();
     shadow->SetEffectColor({0.1f, 0.05f, 0.02f, 0.75f});
     shadow->SetEffectDistance({0, -3});
     return t;
 }
 
-Image* MakeImage(RectTransform* rt, const char* sprite, Color color = Color::White()) {
-    Image* img = rt->gameObject()->AddComponent<Image>();
-    if (sprite) img->SetSprite(Sprites::Get(sprite));
-    if (img->sprite() && !img->sprite()->border().IsZero()) img->SetType(Image::Type::Sliced);
-    img->SetColor(color);
-    return img;
-}
 
 // Over the game and its panels, under the rewarded video's screen.
 constexpr int kSheetSortingOrder = 29000;

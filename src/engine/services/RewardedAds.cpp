@@ -1,4 +1,5 @@
 #include "engine/services/RewardedAds.h"
+#include "engine/services/ServiceSheets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,11 @@
 
 namespace vex {
 namespace {
+
+using sheets::MakeImage;
+using sheets::MakeLabel;
+using sheets::MakeRect;
+using sheets::MakeStretched;
 
 std::unique_ptr<RewardedAds>& Slot() {
     static std::unique_ptr<RewardedAds> s;
@@ -50,40 +56,9 @@ protected:
     }
 };
 
-RectTransform* MakeRect(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
 
-RectTransform* MakeStretched(const char* name, Transform* parent, Vector2 inset = {0, 0}) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({-2 * inset.x, -2 * inset.y});
-    rt->SetAnchoredPosition({0, 0});
-    return rt;
-}
 
-Text* MakeLabel(RectTransform* rt, const std::string& text, int size, FontStyle style, Color color) {
-    Text* t = rt->gameObject()->AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetFontStyle(style);
-    t->SetAlignment(TextAnchor::MiddleCenter);
-    t->SetColor(color);
-    t->SetRaycastTarget(false);
-    return t;
-}
 
-Image* MakeImage(RectTransform* rt, const char* sprite, Image::Type type, Color color = Color::White()) {
-    Image* img = rt->gameObject()->AddComponent<Image>();
-    if (sprite) img->SetSprite(Sprites::Get(sprite));
-    img->SetType(type);
-    img->SetColor(color);
-    return img;
-}
 
 constexpr int kOverlaySortingOrder = 30000;
 
