@@ -20,6 +20,7 @@
 #include "game/analytics/EventManager.h"
 #include "game/audio/SoundAndMusicPrefab.h"
 #include "game/run/GameDataController.h"
+#include "game/store/NotificationController.h"
 #include "game/run/LoadingScreenControll.h"
 #include "game/run/Splash.h"
 #include "game/store/AdManager.h"
@@ -74,7 +75,9 @@ Text* MakeText(RectTransform* rt, const std::string& text, int size, vex::FontSt
 void MakePersistentObjects() {
     SoundAndMusicPrefab();
     GameObject::Create("AdManager")->AddComponent<AdManager>();
-    GameObject::Create("GameDataController")->AddComponent<GameDataController>();
+    GameObject* gameData = GameObject::Create("GameDataController");
+    gameData->AddComponent<GameDataController>();
+    gameData->AddComponent<NotificationController>();
     GameObject::Create("EventManager")->AddComponent<EventManager>();
 }
 
