@@ -36,7 +36,7 @@ constexpr const char* kUsage =
     "usage:\n"
     "  vexmoor [--window WxH] [--data-dir DIR] [--verbose]          play in a window\n"
     "  vexmoor run --headless [--seconds S] [--script FILE] [--data-dir DIR] [--seed N]\n"
-    "              [--fps N] [--screen WxH] [--autoplay] [--scene NAME] [--verbose]\n"
+    "              [--fps N] [--screen WxH] [--autoplay] [--record-waves] [--scene NAME] [--verbose]\n"
     "  vexmoor prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY\n"
     "              [--data-dir DIR] [--verbose]\n"
     "  vexmoor --help | --version\n"
@@ -113,6 +113,7 @@ struct Options {
     bool sizeGiven = false;
     bool headless = false;
     bool autoplay = false;
+    bool recordWaves = false;
     bool verbose = false;
     std::optional<uint64_t> seed;
     std::string scene;  // start here instead of build index 0 (development)
@@ -150,6 +151,8 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
             o.scene = *v;
         } else if (o.command == "run" && a == "--autoplay") {
             o.autoplay = true;
+        } else if (o.command == "run" && a == "--record-waves") {
+            o.recordWaves = true;
         } else if (o.command == "run" && a == "--seconds") {
             auto v = need(a);
             if (!v || !ParseNumber(*v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds)
@@ -292,6 +295,7 @@ int RunGame(const Options& o, const GameEntry& game) {
     }
     SceneManager::LoadSceneNow(first);
     if (o.autoplay && game.startAutoplay) game.startAutoplay();
+    if (o.recordWaves && game.startRecording) game.startRecording();
 
     int rc = 0;
     App& app = App::Get();
@@ -330,6 +334,8 @@ int CliMain(int argc, char** argv, const GameEntry& game) {
         std::string a = argv[1];
         if (a == "--help" || a == "-h") {
             std::printf("%s", kUsage);
+            if (!game.commands.empty()) std::printf("\nthe game's own commands:\n");
+            for (const GameCommand& c : game.commands) std::printf("  %s\n", c.usage.c_str());
             return 0;
         }
         if (a == "--version") {
@@ -337,6 +343,9 @@ int CliMain(int argc, char** argv, const GameEntry& game) {
             return 0;
         }
     }
+    if (argc >= 2)
+        for (const GameCommand& c : game.commands)
+            if (c.word == argv[1]) return c.run(std::vector<std::string>(argv + 2, argv + argc));
     Options o;
     if (auto err = Parse(argc, argv, o)) return BadInput(*err);
     Log::SetVerbose(o.verbose);

@@ -2,14 +2,24 @@
 // Cli: the program's command line, the project's automation interface:
 //   vexmoor [--window WxH] [--data-dir DIR]
 //   vexmoor run --headless [--seconds S] [--script FILE] [--data-dir DIR] [--seed N] [--fps N]
-//               [--screen WxH] [--autoplay]
+//               [--screen WxH] [--autoplay] [--record-waves]
 //   vexmoor prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY  [--data-dir DIR]
+//   vexmoor WORD ...          a command of the game's own (GameEntry::commands)
 //   vexmoor --help | --version
 // Bad input gets one clear line and exit status 2.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vex {
+
+// A command of the game's own, named by the word after the program name: its usage line
+// for --help and what runs it with the words that follow; it returns the exit status.
+struct GameCommand {
+    std::string word;
+    std::string usage;
+    std::function<int(const std::vector<std::string>& args)> run;
+};
 
 // What the game hands to the command line.
 struct GameEntry {
@@ -20,6 +30,10 @@ struct GameEntry {
     std::function<void(bool headless)> onStart;
     // Starts the built-in player for `--autoplay`.
     std::function<void()> startAutoplay;
+    // Starts the per-wave figures for `--record-waves`.
+    std::function<void()> startRecording;
+    // The game's own commands besides run and prefs.
+    std::vector<GameCommand> commands;
     // Called after the loop ends (a summary line, for example).
     std::function<void()> onStop;
 };

@@ -117,6 +117,7 @@ void EventManager::SendPowerUpLevelUpLog(const std::string& powerUpID, int power
 }
 
 void EventManager::SendPowerUpUsageLog(const std::string& powerUpID) {
+    PowerUpUsed.Invoke(powerUpID);
     CrashReports::Get().LogCustom("Power Up Usage ID : " + powerUpID);
     Analytics::Get().LogEvent("PowerUpUsage", {{std::string(Analytics::kParamItemName), powerUpID}});
     LogPowerUpUsageLog(powerUpID);

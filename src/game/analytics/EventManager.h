@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace vexgame {
 
@@ -38,6 +39,8 @@ public:
     void SendPowerUpUnlockLog(const std::string& powerUpID, int waveIndex);
     void SendPowerUpLevelUpLog(const std::string& powerUpID, int powerUpLevel);
     void SendPowerUpUsageLog(const std::string& powerUpID);
+    // Raised by SendPowerUpUsageLog with the power-up's ID, for the wave figures.
+    static inline vex::Event<const std::string&> PowerUpUsed;
     // A record wave or a boss kill, with the global wave record.
     void SendWaveCompletedLog(int level);
     // A boss kill, with the 1-based boss number.

@@ -9,6 +9,8 @@
 #include "engine/io/FileStore.h"
 #include "engine/time/Time.h"
 #include "engine/services/RemoteConfig.h"
+#include "game/analytics/BalanceReport.h"
+#include "game/analytics/WaveRecorder.h"
 #include "game/scenes/AutoPlayer.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/GameScene.h"
@@ -53,6 +55,9 @@ vex::GameEntry MakeGameEntry() {
         GameStateDump::Register();
     };
     entry.startAutoplay = [] { AutoPlayer::Begin(); };
+    entry.startRecording = [] { WaveRecorder::Begin(); };
+    entry.commands.push_back({"balance", "vexmoor balance [--seeds N] [--seconds S] [--jobs J] --out DIR",
+                              [](const std::vector<std::string>& args) { return BalanceReport::Command(args); }});
     entry.onStop = [] {
         if (g_headless) PrintRunSummary();
         // The remote tuning fetch may still be running: stop and join it before shutdown.
