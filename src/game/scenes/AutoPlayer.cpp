@@ -51,6 +51,9 @@ constexpr float kCrowdRadius = 1.5f;
 constexpr int kGemReserve = 5;
 // Real seconds before the tower upgrade panel is opened again after a visit that bought nothing.
 constexpr float kRevisitSeconds = 10.0f;
+// Real seconds a tab's panel takes to slide fully into view; until then its lower entries lie
+// outside the list's window and cannot be pressed, so an empty verdict waits for it.
+constexpr float kPanelSettleSeconds = 0.5f;
 
 vex::GameObject* FindActive(const std::string& name) { return vex::GameObject::Find(name); }
 
@@ -303,6 +306,7 @@ bool AutoPlayer::UnlockOrUpgradeTypes() {
             const std::string name = "UpgradeTower" + std::to_string(best);
             return Press(name.c_str());
         }
+        if (vex::Time::unscaledTime() < panelOpenedAt_ + kPanelSettleSeconds) return true;
         // Nothing worth the gems now: look again a little later, not at every badge.
         nextTypesVisit_ = vex::Time::unscaledTime() + kRevisitSeconds;
         return ClosePanel(panel, "tower upgrade panel");
@@ -310,7 +314,9 @@ bool AutoPlayer::UnlockOrUpgradeTypes() {
     // The towers tab's badge says a type can be unlocked or levelled now.
     if (!Shown(towers->notifyObject) && !Shown(towers->notifyObjectWithCount)) return false;
     if (vex::Time::unscaledTime() < nextTypesVisit_) return false;
-    return Press("TabButton0");
+    if (!Press("TabButton0")) return false;
+    panelOpenedAt_ = vex::Time::unscaledTime();
+    return true;
 }
 
 // Opens the power-up panel when its mark says something can be unlocked, or between waves
@@ -337,9 +343,13 @@ bool AutoPlayer::UnlockOrUpgradePowerUps() {
             if ((!up->isUnlocked && b->isUnlocked) || (up->isUnlocked == b->isUnlocked && up->level < b->level)) best = i;
         }
         if (best >= 0 && Press(kButtons[best])) return true;
+        if (vex::Time::unscaledTime() < panelOpenedAt_ + kPanelSettleSeconds) return true;
+        // Nothing to buy after all: not again at once, so towers get their turn.
+        nextPowerUpsVisit_ = vex::Time::unscaledTime() + kRevisitSeconds;
         return ClosePanel(panel, "power-up panel");
     }
     if (FindActive("TowerUpgradePanel")) return false;
+    if (vex::Time::unscaledTime() < nextPowerUpsVisit_) return false;
     bool worth = Shown(powers->notifyObject) || Shown(powers->notifyObjectWithCount);
     // Levels are bought between waves, and only while the tower types have nothing to unlock.
     TowerController* towers = Towers();
@@ -351,7 +361,9 @@ bool AutoPlayer::UnlockOrUpgradePowerUps() {
                 worth = true;
         }
     }
-    return worth && Press("TabButton1");
+    if (!worth || !Press("TabButton1")) return false;
+    panelOpenedAt_ = vex::Time::unscaledTime();
+    return true;
 }
 
 bool AutoPlayer::BuyTower() {

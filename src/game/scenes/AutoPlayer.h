@@ -60,6 +60,10 @@ private:
     std::string armedPowerUp_;
     // When the tower upgrade panel may be opened again after a visit that bought nothing.
     float nextTypesVisit_ = 0.0f;
+    // The same for the power-up panel.
+    float nextPowerUpsVisit_ = 0.0f;
+    // When the player last opened a tab's panel (real time).
+    float panelOpenedAt_ = 0.0f;
 };
 
 }  // namespace vexgame
