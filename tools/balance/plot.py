@@ -17,6 +17,10 @@ import statistics
 import sys
 
 
+# Seconds of fire the damage axis is scaled by, to stand against the health axis.
+FIRE_SECONDS = 10
+
+
 def fail(message, status=2):
     print("plot.py: " + message, file=sys.stderr)
     sys.exit(status)
@@ -119,11 +123,12 @@ def main(argv):
     try:
         with open(os.path.join(folder, "summary.json"), encoding="utf-8") as f:
             summary = json.load(f)
-        title += ", %g s each: median %g waves cleared, %g bosses, %g losses" % (
-            summary["seconds"], summary["waves_cleared"]["median"], summary["bosses"]["median"],
-            summary["losses"]["median"])
+        title += ", %g s each: median %g waves cleared, %g bosses beaten" % (
+            summary["seconds"], summary["waves_cleared"]["median"], summary["bosses"]["median"])
     except (OSError, ValueError, KeyError, TypeError):
         pass
+    lost = sum(1 for rows in by_seed.values() for r in rows if r["outcome"] == "lost")
+    title += "; %d %s lost in all" % (lost, "run" if lost == 1 else "runs")
 
     boss_waves = sorted({int(number(r["run_wave"])) for rows in by_seed.values() for r in rows
                          if r["boss"] in ("1", "true", "True")})
@@ -138,7 +143,14 @@ def main(argv):
     dps_ax = health_ax.twinx()
     band(dps_ax, first_tries(by_seed, "defence_dps"), "tab:blue", "defence damage per second")
     dps_ax.set_yscale("log")
-    dps_ax.set_ylabel("towers' damage per second")
+    # The right axis is the left one over ten seconds: where the blue line runs above the red,
+    # ten seconds of the whole defence's fire outweigh the wave.
+    low, high = health_ax.get_ylim()
+    dps_low, dps_high = dps_ax.get_ylim()
+    low, high = min(low, dps_low * FIRE_SECONDS), max(high, dps_high * FIRE_SECONDS)
+    health_ax.set_ylim(low, high)
+    dps_ax.set_ylim(low / FIRE_SECONDS, high / FIRE_SECONDS)
+    dps_ax.set_ylabel("towers' damage per second (x %d s = the left axis)" % FIRE_SECONDS)
     for wave in boss_waves:
         health_ax.axvline(wave, color="grey", linestyle=":", linewidth=1)
     lines = health_ax.get_legend_handles_labels()
@@ -158,6 +170,9 @@ def main(argv):
             if r["outcome"] == "lost":
                 wave = int(number(r["run_wave"]))
                 losses[wave] = losses.get(wave, 0) + 1
+    if hearts and max(max(v) for v in hearts.values()) == 0:
+        hearts_ax.text(0.5, 0.5, "no seed lost a heart", transform=hearts_ax.transAxes, ha="center",
+                       color="grey")
     for wave, count in sorted(losses.items()):
         hearts_ax.annotate("lost x%d" % count, (wave, 0), xytext=(0, 24), textcoords="offset points",
                            ha="center", color="tab:red", fontsize="small",
