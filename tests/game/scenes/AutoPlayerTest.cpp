@@ -1,6 +1,7 @@
 // The built-in player in the real game scene goes through the same presses a person's finger
 // makes: it fires no power-up whose button still lies under its lock, and buys no tower while
-// the boss-prize panel covers the battlefield; once the panel is closed it builds again.
+// the boss-prize panel covers the battlefield; once the panel is closed it builds again. It
+// waits for a sliding panel to show its last entry before it decides there is nothing to buy.
 #include <algorithm>
 #include <fstream>
 
@@ -87,6 +88,29 @@ TEST_F(AutoPlayerTest, NoTowerIsBoughtWhileTheBossPrizePanelIsUp) {
     EXPECT_TRUE(panelSeen);
     EXPECT_GE(closedAt, 0.0f) << "the player collected the prize and closed the panel";
     EXPECT_FALSE(towers->activeTowers.empty()) << "and then built towers";
+}
+
+TEST_F(AutoPlayerTest, APowerUpAtTheFootOfTheSlidingPanelIsStillUnlocked) {
+    // The tower boost is the last entry of the power-up panel, below the list's window until
+    // the panel has slid fully in; with the meteor already unlocked it is the only thing the
+    // gems buy (the meteor's next level costs more). The player waits for the panel instead of closing it at once, again and again.
+    SetPlayedBefore();
+    Prefs::SetInt(Constants::waveIndex, 6);
+    Prefs::SetInt(Constants::lastReachedWave, 6);
+    // One gem goes to the crossbow type first, as on every first visit of the towers tab.
+    Prefs::SetInt(Constants::gemCount, 11);
+    std::ofstream(dir_ / "PowerUpDatas.json")
+        << R"({"allPowerUpDatas":[{"ID":"Meteor","powerUpLevel":3,"powerUpCooldown":0.0}]})";
+    GameController* game = LoadGame();
+    ASSERT_NE(game, nullptr);
+    PowerUpController* powers = game->powerUpController.Get();
+    ASSERT_TRUE(powers && powers->powerUps.size() == 4);
+    UpgradablePowerUp* boost = powers->powerUps[3].Get();
+    ASSERT_TRUE(boost && powers->powerUps[0]->isUnlocked && !boost->isUnlocked);
+    AutoPlayer::Begin();
+    for (int second = 0; second < 8 && !boost->isUnlocked; ++second) StepSeconds(1.0f);
+    EXPECT_TRUE(boost->isUnlocked) << "the tower boost was bought";
+    EXPECT_TRUE(vex::Log::Contains("Autoplay: press UpgradeTowerBoost"));
 }
 
 }  // namespace
