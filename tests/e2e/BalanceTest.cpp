@@ -135,6 +135,10 @@ TEST_F(Balance, TwoShortSeedsGiveTheWaveTableAndItsSummary) {
 }
 
 TEST_F(Balance, BadArgumentsGetOneLineAndExitTwo) {
+    auto help = RunProgram(kBin, {"--help"});
+    EXPECT_NE(help.out.find("vexmoor balance [--seeds N] [--seconds S] [--jobs J] --out DIR"), std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("--record-waves"), std::string::npos) << help.out;
     const std::string file = dir + "/a-file";
     std::ofstream(file) << "x";
     const std::string out = dir + "/out";
