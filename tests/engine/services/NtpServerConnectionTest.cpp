@@ -6,89 +6,29 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
-#include <thread>
 #include <vector>
 
+#include "support/LoopbackNtpServer.h"
+
 using namespace vex;
+using vextest::LoopbackNtpServer;
 
 namespace {
 
 constexpr std::int64_t kChristmasEvening = 1798233611;  // 2026-12-25T21:20:11Z
-
-// A UDP server on 127.0.0.1 that answers the first datagram it gets with `reply`, and keeps
-// what it was sent.
-class OneShotNtpServer {
-public:
-    explicit OneShotNtpServer(std::vector<std::uint8_t> reply) : reply_(std::move(reply)) {
-        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~OneShotNtpServer() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int port() const { return port_; }
-    // What the client sent (valid once the client has its answer).
-    const std::vector<std::uint8_t>& request() const { return request_; }
-
-private:
-    void Serve() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            std::uint8_t buffer[512];
-            sockaddr_in from{};
-            socklen_t fromLen = sizeof from;
-            ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
-            if (n < 0) continue;
-            request_.assign(buffer, buffer + n);
-            ::sendto(fd_, reply_.data(), reply_.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLen);
-            return;
-        }
-    }
-
-    std::vector<std::uint8_t> reply_;
-    std::vector<std::uint8_t> request_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-std::vector<std::uint8_t> ServerReply(std::uint32_t seconds1900, std::uint32_t fraction) {
-    std::vector<std::uint8_t> reply(48, 0);
-    reply[0] = 0x1c;  // version 3, server
-    reply[1] = 2;     // stratum
-    for (int i = 0; i < 4; ++i) {
-        reply[40 + i] = static_cast<std::uint8_t>(seconds1900 >> (24 - 8 * i));
-        reply[44 + i] = static_cast<std::uint8_t>(fraction >> (24 - 8 * i));
-    }
-    return reply;
-}
 
 }  // namespace
 
 TEST(NtpClient, LoopbackServerReplyDecodesToTheMillisecond) {
     const std::uint32_t seconds = static_cast<std::uint32_t>(kChristmasEvening + 2208988800LL);
     // A fraction of 0.1237 s: the millisecond is 123 (counted down), not 124.
-    OneShotNtpServer server(ServerReply(seconds, 0x1FAACD9Eu));
+    LoopbackNtpServer server(LoopbackNtpServer::ServerReply(seconds, 0x1FAACD9Eu));
     ASSERT_NE(server.port(), 0);
     NtpServerConnection ntp("127.0.0.1:" + std::to_string(server.port()));
     NtpServerConnection::Result r = ntp.GetTime();
@@ -101,10 +41,10 @@ TEST(NtpClient, LoopbackServerReplyDecodesToTheMillisecond) {
 
 TEST(NtpClient, ShortOrEmptyReplyIsAFailureWithItsReason) {
     const std::uint32_t seconds = static_cast<std::uint32_t>(kChristmasEvening + 2208988800LL);
-    std::vector<std::uint8_t> shortReply = ServerReply(seconds, 0);
+    std::vector<std::uint8_t> shortReply = LoopbackNtpServer::ServerReply(seconds, 0);
     shortReply.resize(44);
-    for (const std::vector<std::uint8_t>& reply : {shortReply, ServerReply(0, 0)}) {
-        OneShotNtpServer server(reply);
+    for (const std::vector<std::uint8_t>& reply : {shortReply, LoopbackNtpServer::ServerReply(0, 0)}) {
+        LoopbackNtpServer server(reply);
         ASSERT_NE(server.port(), 0);
         NtpServerConnection::Result r = NtpServerConnection("127.0.0.1:" + std::to_string(server.port())).GetTime();
         EXPECT_FALSE(r.unixMs) << reply.size();
