@@ -103,14 +103,21 @@ TEST_F(Balance, TwoShortSeedsGiveTheWaveTableAndItsSummary) {
         EXPECT_GT(std::stod(row.at("seconds")), 0);
         EXPECT_EQ(row.at("hearts_lost"), "0");
     }
-    // Within a seed the coins add up: each row's balance is the last one plus earned minus spent.
+    // Within a seed's boss level the coins add up: each row's balance is the last one plus
+    // earned minus spent (a boss kill or a loss starts the coins afresh).
+    int compared = 0;
     for (size_t i = 1; i < rows.size(); ++i) {
-        if (rows[i].at("seed") != rows[i - 1].at("seed")) continue;
+        const auto& last = rows[i - 1];
+        if (rows[i].at("seed") != last.at("seed") || rows[i].at("boss_level") != last.at("boss_level") ||
+            last.at("boss") == "1" || last.at("outcome") == "lost")
+            continue;
         EXPECT_EQ(std::stoi(rows[i].at("coins")), std::stoi(rows[i - 1].at("coins")) +
                                                       std::stoi(rows[i].at("coins_earned")) -
                                                       std::stoi(rows[i].at("coins_spent")))
             << "row " << i;
+        ++compared;
     }
+    EXPECT_GE(compared, 1) << "no two rows of one boss level to compare";
 
     // The summary agrees with the table.
     std::ifstream summaryFile(out + "/summary.json");
