@@ -28,9 +28,6 @@ public:
     // Starts recording for this run into the data folder's waves.jsonl. Idempotent.
     static void Begin();
 
-    // The figures of the wave now running or just ended, as its line shows them (for tests).
-    const nlohmann::ordered_json& current() const { return current_; }
-
 protected:
     void Awake() override;
     void OnDestroy() override;
