@@ -54,8 +54,8 @@ def box(s, top):
 def package_closed():
     s = Svg(140, 150)
     # The string up to the bird's feet.
-    s.path('M70,0 L70,40', stroke='#f3e6c8', sw=4, cap='round')
-    s.path('M70,0 L70,40', stroke=OL, sw=1.5, op=0.5)
+    s.path('M70,0 L70,40', stroke=OL, sw=5, cap='round')
+    s.path('M70,0 L70,40', stroke='#c8a070', sw=2.5, cap='round')
     box(s, 64)
     # The lid, its ribbon and the bow.
     s.rect(16, 48, 108, 24, rx=7, fill=s.lin([(0, lighter(BOX, 0.3)), (100, BOX)]), stroke=OL, sw=5)
@@ -72,7 +72,8 @@ def package_opened():
     s.path('M28,68 L4,0 L136,0 L112,68 Z', fill=s.lin([(0, '#fff6c0', 0), (100, '#fff3a6', 0.85)]))
     for x, y, r in ((34, 18, 9), (104, 12, 11), (70, 4, 7)):
         s.poly(star_pts(x, y, r, r * 0.3, 4, -90), fill='#ffffff', stroke='#ffb820', sw=1.5)
-    s.path('M70,0 L70,30', stroke='#f3e6c8', sw=4, cap='round')
+    s.path('M70,0 L70,30', stroke=OL, sw=5, cap='round')
+    s.path('M70,0 L70,30', stroke='#c8a070', sw=2.5, cap='round')
     box(s, 68)
     # The lid tipped back on one side, the bow undone.
     with s.group('rotate(-28 24 60)'):
