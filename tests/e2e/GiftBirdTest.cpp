@@ -45,7 +45,7 @@ TEST_F(GiftBird, TheBuiltInPlayerMeetsBirdsAndTapsThem) {
                           << "dump " << data << "/flying.json\n"
                           << "sleep 12\n"
                           << "dump " << data << "/gone.json\n";
-    auto run = RunProgram(kBin, {"run", "--headless", "--autoplay", "--seconds", "320", "--seed", "7", "--script",
+    auto run = RunProgram(kBin, {"run", "--headless", "--autoplay", "--seconds", "320", "--seed", "1", "--script",
                                  script, "--data-dir", data});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
