@@ -30,6 +30,7 @@
 #include "game/scenes/DefencesBuilder.h"
 #include "game/scenes/CastleBuilder.h"
 #include "game/scenes/PanelsBuilder.h"
+#include "game/scenes/RateUsBuilder.h"
 #include "game/scenes/StoreBuilder.h"
 #include "game/scenes/TowerPoolsBuilder.h"
 #include "game/scenes/TutorialBuilder.h"
@@ -169,7 +170,6 @@ void BuildSystems(GameController* game, EnemySpawner* spawner) {
     game->waveController = waves;
     game->achivementController = GameObject::Create("AchivementController")->AddComponent<AchivementController>();
     BuildTutorial();
-    game->rateUsController = GameObject::Create("RateUsController")->AddComponent<RateUsController>();
     game->extraGiftController = GameObject::Create("ExtraGiftController")->AddComponent<ExtraGiftController>();
     boss->eventSystem = GameObject::Create("EventSystem")->AddComponent<vex::EventSystem>();
 }
@@ -277,6 +277,7 @@ void BuildInterface(GameController* game) {
     BuildAchievements(game->achivementController.Get(), c);
     if (UIPanelController* panels = game->uiPanelController.Get()) BuildStore(panels->storeController.Get(), c);
     BuildGameOverPanel(game, c);
+    game->rateUsController = BuildRateUsPrompt(c, game->uiPanelController.Get());
     vex::GameObject* camera = GameObject::Find("Main Camera");
     BuildBossPrizePanel(game->bossSystem.Get(), c, camera ? camera->transform() : nullptr, game->uiPanelController.Get());
     BuildSaveProblemNotice(c);
