@@ -51,6 +51,8 @@ constexpr float kOtherSideBonus = 1.2f;
 constexpr float kCrowdRadius = 1.5f;
 // Gems kept back from power-up levels, so new tower types can still be unlocked.
 constexpr int kGemReserve = 5;
+// Real seconds the rating prompt is read before it is answered.
+constexpr float kRatingReadSeconds = 1.5f;
 // Real seconds before the tower upgrade panel is opened again after a visit that bought nothing.
 constexpr float kRevisitSeconds = 10.0f;
 
@@ -223,8 +225,12 @@ bool AutoPlayer::AnswerRatingPrompt() {
     RateUsController* prompt = game->rateUsController.Get();
     if (!prompt || !prompt->isOpen()) {
         ratingStars_ = 0;
+        ratingSeenAt_ = -1.0f;
         return false;
     }
+    // A player reads the prompt while its stars pop in before answering it.
+    if (ratingSeenAt_ < 0) ratingSeenAt_ = vex::Time::unscaledTime();
+    if (vex::Time::unscaledTime() < ratingSeenAt_ + kRatingReadSeconds) return true;
     if (!CanPress("RateButton")) return false;
     if (ratingStars_ == 0) {
         const int stars = vex::Random::Range(1, RateUsController::kStarCount + 1);

@@ -60,6 +60,8 @@ private:
     int buyRotation_ = 0;
     // The stars lit in the open rating prompt, before the rate button (0: none yet).
     int ratingStars_ = 0;
+    // When the open rating prompt was first seen (real time; below 0: not open).
+    float ratingSeenAt_ = -1.0f;
     // An aimed power-up waiting for its tap on the battlefield.
     std::string armedPowerUp_;
     // When the tower upgrade panel may be opened again after a visit that bought nothing.
