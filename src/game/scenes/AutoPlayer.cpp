@@ -212,8 +212,10 @@ void AutoPlayer::ReportProgress() {
 }
 
 bool AutoPlayer::Act() {
-    return CollectPrizePanels() || AnswerRatingPrompt() || RestartAfterLoss() || FollowTutorial() || HandleOpenMenu() || TapPickup() ||
-           UnlockOrUpgradeTypes() || UnlockOrUpgradePowerUps() || FirePowerUps() || BuyTower() || UpgradeTower();
+    // A gift bird is tapped the moment it can be, before it flies off.
+    return CollectPrizePanels() || AnswerRatingPrompt() || RestartAfterLoss() || FollowTutorial() ||
+           HandleOpenMenu() || Press("ExtraGiftBird") || TapPickup() || UnlockOrUpgradeTypes() ||
+           UnlockOrUpgradePowerUps() || FirePowerUps() || BuyTower() || UpgradeTower();
 }
 
 bool AutoPlayer::CollectPrizePanels() { return Press("CollectButton") || Press("OkayButton"); }
