@@ -18,6 +18,7 @@
 #include "game/powerups/PowerUpController.h"
 #include "game/powerups/UpgradablePowerUp.h"
 #include "game/store/ExtraGiftController.h"
+#include "game/store/RateUsController.h"
 #include "game/store/StoreController.h"
 #include "game/run/GameController.h"
 #include "game/towers/Tower.h"
@@ -98,6 +99,12 @@ void GameStateDump::Register() {
         out["y"] = Shortest(p.y);
         out["giftWaveIndex"] = gift->giftWaveIndex;
         return out;
+    });
+    // The rating prompt: whether it is open, the stars lit and the gems it pays.
+    vex::HeadlessRunner::AddDumpProvider("rateUs", []() -> nlohmann::ordered_json {
+        const GameController* game = GameController::instance;
+        const RateUsController* rateUs = game ? game->rateUsController.Get() : nullptr;
+        return rateUs ? rateUs->Dump() : nullptr;
     });
 }
 
