@@ -36,6 +36,7 @@
 #include "game/scenes/TowersBuilder.h"
 #include "game/scenes/PowerUpsBuilder.h"
 #include "game/scenes/WalletBuilder.h"
+#include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/SaveProblemNotice.h"
 #include "game/store/ExtraGiftController.h"
 #include "game/store/RateUsController.h"
@@ -307,6 +308,7 @@ void BuildGameScene() {
     ConnectDefencesToPanels(game->templateSystem.Get(), game->uiPanelController.Get());
     BuildTowers(game);
     FitNarrowScreens(game);
+    GameObject::Create("KeyboardShortcuts")->AddComponent<KeyboardShortcuts>();
 }
 
 int RegisterGameScene() { return vex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

@@ -231,7 +231,7 @@ void BuildSettings(Transform* hud, Transform* canvas) {
     RectTransform* layer = MakeLayer("settingsPanel", canvas, kSettingsLayerOrder);
     Transform* s = layer->transform();
     AddImage(MakeStretched("Dim", s), nullptr, {0, 0, 0, UIPanelController::kMaskAlpha}, true);
-    RectTransform* window = MakeRect("Window", s, {0.5f, 0.5f}, {0, 60}, {900, 860});
+    RectTransform* window = MakeRect("Window", s, {0.5f, 0.5f}, {0, 60}, {900, 1000});
     AddImage(window, "ui_panel_wood", Color::White(), true);
     Transform* w = window->transform();
     RectTransform* header = MakeRect("Header", w, {0.5f, 1}, {0, -92}, {600, 116});
