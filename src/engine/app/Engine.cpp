@@ -191,7 +191,14 @@ void Engine::Stop() {
 
 void Engine::ToggleFullscreen() {
     SdlRenderBackend* b = WindowBackend();
-    if (!b || !b->SetFullscreen(!b->fullscreen())) return;
+    const bool on = b && !b->fullscreen();
+    if (!b || !b->SetFullscreen(on)) return;
+    // Back in the window, the size it had before; a desktop without a window manager would
+    // otherwise keep the whole screen's size.
+    if (!on) {
+        SDL_SetWindowSize(b->window(), g_window.width, g_window.height);
+        b->RefreshWindowSize();
+    }
     g_window.fullscreen = b->fullscreen();
     WindowChanged();
     SaveWindowNow();  // a choice, not a drag: kept at once
