@@ -232,13 +232,17 @@ void BuildInterface(GameController* game) {
     // The HUD: the wave number at the top. It and the boss count take touches, so that a tap
     // on them is a tap on the interface, not on the battlefield below.
     RectTransform* hud = MakeLayer("HUD", c, 1);
+    // A dark plate under the wave number, as under the counters: what walks or flies on the
+    // road below never shows through the title.
+    AddImage(MakeRect("WaveTitlePlate", hud->transform(), {0.5f, 1}, {0, -110}, {330, 100}), "ui_panel_dark",
+             Color::White(), true);
     vex::Text* waveText = MakeText("WaveText", hud->transform(), "", 64, {0, 0}, {600, 90}, kTextColor, false);
     waveText->SetRaycastTarget(true);
     RectTransform* waveRect = waveText->rectTransform();
     waveRect->SetAnchors({0.5f, 1}, {0.5f, 1});
     waveRect->SetAnchoredPosition({0, -110});
     // The number of bosses killed, right of the wave number (shown from boss level 1 on).
-    RectTransform* bossCount = MakeRect("KilledBossCount", hud->transform(), {0.5f, 1}, {250, -110}, {170, 90});
+    RectTransform* bossCount = MakeRect("KilledBossCount", hud->transform(), {0.5f, 1}, {265, -110}, {170, 90});
     AddImage(MakeRect("BossIcon", bossCount->transform(), {0, 0.5f}, {40, 0}, {80, 80}), "ui_wave_boss", Color::White(), true);
     vex::Text* bossCountText = MakeText("Count", bossCount->transform(), "0", 56, {40, 0}, {90, 80}, kTextColor, false);
     bossCountText->SetRaycastTarget(true);
