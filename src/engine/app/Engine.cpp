@@ -152,6 +152,10 @@ bool Engine::Start(const EngineConfig& config, std::string& error) {
         g_windowDirty = false;
         g_minimised = g_unfocused = false;
         ChooseFrameRate(*b);
+        Log::Info("Window: " + std::to_string(config.width) + "x" + std::to_string(config.height) +
+                  (config.fullscreen ? " fullscreen" : "") + ", drawn by " + b->rendererName() +
+                  (b->vsync() ? " with vsync" : " without vsync") + ", at most " + std::to_string(g_limiter.rate()) +
+                  " frames a second");
     }
     Audio::Init(config.headless);
     // A headless run never hands an address to the desktop (a script pressing the support

@@ -274,6 +274,10 @@ vex::Button* MakeEditButton(const std::string& name, Transform* parent, Vector2 
     vex::Image* image = AddImage(rt, sprite, Color::White(), true);
     vex::Button* button = rt->gameObject()->AddComponent<vex::Button>();
     button->SetTargetGraphic(image);
+    // Out of reach (too few coins) the button greys over, without the menu's sheet showing through.
+    vex::Button::ColorBlock colors = button->colors();
+    colors.disabledColor = {0.62f, 0.62f, 0.62f, 1.0f};
+    button->SetColors(colors);
     Transform* t = rt->transform();
     // The icon keeps a clear gap to the caption, even to "UPGRADE", the longest.
     AddIcon("Icon", t, icon, {-90, 34}, {56, 56});

@@ -94,6 +94,11 @@ void SdlRenderBackend::WindowSize(int& w, int& h) const {
     if (window_) SDL_GetWindowSize(window_, &w, &h);
 }
 
+std::string SdlRenderBackend::rendererName() const {
+    SDL_RendererInfo info{};
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "?";
+}
+
 int SdlRenderBackend::DisplayRefreshRate() const {
     if (!window_) return 0;
     SDL_DisplayMode mode{};

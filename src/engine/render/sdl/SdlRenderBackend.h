@@ -61,6 +61,8 @@ public:
     void WindowSize(int& w, int& h) const;
     // Whether presenting waits for the display (the renderer has vsync).
     bool vsync() const { return vsync_; }
+    // SDL's name of the renderer drawing the window ("opengl", "software", ...).
+    std::string rendererName() const;
     // The display's refresh rate in frames per second; 0 when the system does not say.
     int DisplayRefreshRate() const;
 
