@@ -64,14 +64,11 @@ void UpdateFocusPause() {
 }
 
 void ChooseFrameRate(const SdlRenderBackend& b) {
-    int rate = g_config.fps;
-    if (rate <= 0) {
-        const int display = b.DisplayRefreshRate() > 0 ? b.DisplayRefreshRate() : 60;
-        // With vsync the display paces the frames; the limit above its rate only catches a
-        // present that does not wait (a minimised window, a display without vsync).
-        rate = b.vsync() ? display + display / 4 : display;
-    }
-    g_limiter.SetRate(rate);
+    // With vsync the display paces the frames and the limit never holds a frame back for
+    // more than the display's own jitter; it matters where a present does not wait (a
+    // minimised window, a renderer that only says it has vsync).
+    const int display = b.DisplayRefreshRate() > 0 ? b.DisplayRefreshRate() : 60;
+    g_limiter.SetRate(g_config.fps > 0 ? g_config.fps : display);
 }
 
 // The keys of the game, from the keyboard's key codes.
