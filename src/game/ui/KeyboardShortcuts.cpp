@@ -18,10 +18,13 @@ namespace {
 // The catcher that puts the tower menus away when the player taps beside them.
 constexpr std::string_view kTapBeside = "towerEditCancelPanel";
 
-// Buttons that put away what they sit on.
+// Buttons that put away what they sit on: the panels' "...CloseButton", the rating
+// prompt's "RateClose", the tower menus' catcher.
 bool IsCloseButton(std::string_view name) {
-    constexpr std::string_view kSuffix = "CloseButton";
-    return name == kTapBeside || (name.size() >= kSuffix.size() && name.substr(name.size() - kSuffix.size()) == kSuffix);
+    auto endsWith = [name](std::string_view suffix) {
+        return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
+    };
+    return name == kTapBeside || endsWith("CloseButton") || endsWith("Close");
 }
 
 // Whether a finger could press it now: a close button at its centre, the catcher anywhere

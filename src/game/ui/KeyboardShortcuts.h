@@ -2,8 +2,9 @@
 // KeyboardShortcuts: the desktop keyboard's habits, for players at a computer. Every key
 // presses a button of the interface exactly as a tap on it would, and only when a finger
 // could press it now (nothing covering it, not locked by the tutorial):
-//   Escape     the close button of the top-most panel, menu or prompt (the tower menu's
-//              tap-beside catcher included); with nothing open, the settings button;
+//   Escape     the close button of the top-most panel, menu or prompt (the rating prompt's
+//              and the tower menu's tap-beside catcher included); with nothing open, the
+//              settings button;
 //   Space, P   the settings panel's pause: the settings button, or its close button when open;
 //   1 to 4     the bottom bar's tabs;
 //   F          the double-speed button.

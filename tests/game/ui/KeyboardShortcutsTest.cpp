@@ -6,6 +6,7 @@
 #include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiSystem.h"
 #include "game/run/GameControllerTestFixture.h"
+#include "game/store/RateUsController.h"
 #include "game/towers/TowerEditor.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/UIPanelController.h"
@@ -76,6 +77,19 @@ TEST_F(KeyboardShortcutsTest, EscapePutsAwayTheTowerMenuAsATapBesideItWould) {
     EXPECT_FALSE(SettingsOpen()) << "one press, one step back";
     Press(Key::Escape);
     EXPECT_TRUE(SettingsOpen());
+}
+
+TEST_F(KeyboardShortcutsTest, EscapeClosesTheRatingPromptWithoutRating) {
+    RateUsController* prompt = game->rateUsController.Get();
+    ASSERT_NE(prompt, nullptr);
+    prompt->SetRateUsPanelState(true);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(prompt->isOpen());
+    EXPECT_EQ(KeyboardShortcuts::EscapeTarget(), vex::GameObject::Find("RateClose"));
+    Press(Key::Escape);
+    StepSeconds(1.0f);
+    EXPECT_FALSE(prompt->isOpen());
+    EXPECT_FALSE(SettingsOpen()) << "the prompt was the top-most: only it went";
 }
 
 TEST_F(KeyboardShortcutsTest, SpaceAndPPauseThroughTheSettingsPanelAndKeepDoubleSpeed) {
