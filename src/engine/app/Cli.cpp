@@ -26,6 +26,9 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
 #include "engine/time/Time.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/app/web/WebLoop.h"
+#endif
 
 namespace vex {
 namespace {
@@ -95,6 +98,9 @@ std::optional<std::string> ReadScript(const std::string& path, std::string& text
 // True when a window can be shown: an X or Wayland display is named, or the person chose
 // a video driver themselves.
 bool DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* v = std::getenv(name);
         if (v && *v) return true;
@@ -266,6 +272,9 @@ int RunGame(const Options& o, const GameEntry& game) {
     } else if (!o.headless) {
         cfg.width = 540;  // a phone-shaped window that fits a desktop screen
         cfg.height = 960;
+#ifdef __EMSCRIPTEN__
+        WebLoop::ScreenSize(cfg.width, cfg.height);
+#endif
     }
     std::string error;
     if (!Engine::Start(cfg, error)) {
@@ -295,6 +304,19 @@ int RunGame(const Options& o, const GameEntry& game) {
 
     int rc = 0;
     App& app = App::Get();
+#ifdef __EMSCRIPTEN__
+    if (!o.headless) {
+        // The browser drives the frames from here on; the game closes inside its loop.
+        WebLoop::Run([game] {
+            if (game.onStop) game.onStop();
+            SceneManager::Reset();
+            Engine::Stop();
+            Prefs::Close();
+            Log::CloseFile();
+        });
+        return 0;
+    }
+#endif
     if (o.headless) {
         rc = HeadlessRunner::Run(headless);
     } else {

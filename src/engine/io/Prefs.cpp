@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Json.h"
+#include "engine/io/SaveWatch.h"
 #include "engine/time/Time.h"
 
 #include <nlohmann/json.hpp>
@@ -298,7 +299,10 @@ struct PrefsStore {
             sqlite3_reset(statement);
             sqlite3_clear_bindings(statement);
         }
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) {
+            SaveWatch::Saved();
+            return true;
+        }
         std::string reason = simulateFailure ? std::string(sqlite3_errstr(SQLITE_FULL))
                              : db              ? Message()
                                                : std::string("no database");

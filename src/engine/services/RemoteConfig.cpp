@@ -166,18 +166,28 @@ std::shared_ptr<RemoteFetchTask> HttpRemoteConfig::FetchAsync(double cacheExpiry
         task->Finish(RemoteFetchTask::Status::Failed);
         return task;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser answers on the main thread between frames: no worker.
+    fetch_.Start(RequestFor(options_), [this, task](HttpGetResult fetched) { Finish(task, std::move(fetched)); });
+#else
     worker_ = std::thread([this, task] { Run(task); });
+#endif
     return task;
 }
 
-void HttpRemoteConfig::Run(std::shared_ptr<RemoteFetchTask> task) {
-    using Status = RemoteFetchTask::Status;
+HttpGetRequest HttpRemoteConfig::RequestFor(const Options& options) {
     HttpGetRequest request;
-    request.url = options_.url;
-    request.connectTimeoutMs = options_.connectTimeoutMs;
-    request.totalTimeoutMs = options_.totalTimeoutMs;
-    request.maxResponseBytes = options_.maxResponseBytes;
-    HttpGetResult fetched = fetch_.Run(request);
+    request.url = options.url;
+    request.connectTimeoutMs = options.connectTimeoutMs;
+    request.totalTimeoutMs = options.totalTimeoutMs;
+    request.maxResponseBytes = options.maxResponseBytes;
+    return request;
+}
+
+void HttpRemoteConfig::Run(std::shared_ptr<RemoteFetchTask> task) { Finish(task, fetch_.Run(RequestFor(options_))); }
+
+void HttpRemoteConfig::Finish(const std::shared_ptr<RemoteFetchTask>& task, HttpGetResult fetched) {
+    using Status = RemoteFetchTask::Status;
     if (fetched.outcome == HttpGetResult::Outcome::Cancelled) {
         task->Finish(Status::Cancelled);
         return;
