@@ -200,12 +200,16 @@ async function main() {
     const done = await waitFor(page, () => JSON.parse(Module.ccall("vexmoor_web_prefs", "string", [], [])).FirstTutorialCompleted === 1, null, 20000);
     check(Boolean(done), "the tutorial is recorded as completed");
 
-    // Mid-wave: frame times of the work the game does each frame, in software rendering.
-    await sleep(6000);
-    const frames = await page.evaluate(() => Module.vexmoorFrameMs.slice(-300));
-    frames.sort((a, b) => a - b);
-    const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))];
-    console.log(`figure frame work mid-wave: median ${at(0.5).toFixed(2)} ms, 95th ${at(0.95).toFixed(2)} ms over ${frames.length} frames`);
+    // Mid-wave (the first wave's enemies walk by then): the game's own work in each frame,
+    // and the time from one frame to the next, in Chromium's software rendering.
+    await sleep(12000);
+    const timing = await page.evaluate(() => ({ work: Module.vexmoorFrameMs.slice(-300), gaps: Module.vexmoorFrameGapMs.slice(-300) }));
+    const quantile = (list, q) => {
+      const sorted = [...list].sort((a, b) => a - b);
+      return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+    };
+    console.log(`figure frame mid-wave: game work median ${quantile(timing.work, 0.5).toFixed(2)} ms, 95th ${quantile(timing.work, 0.95).toFixed(2)} ms; ` +
+      `frame to frame median ${quantile(timing.gaps, 0.5).toFixed(1)} ms, 95th ${quantile(timing.gaps, 0.95).toFixed(1)} ms over ${timing.work.length} frames`);
     const memory = await page.evaluate(() => ({ heap: Module.HEAP8 ? Module.HEAP8.length : 0, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
     const metrics = await page.metrics();
     console.log(`figure memory: wasm heap ${(memory.heap / 1048576).toFixed(1)} MB, JS heap ${(metrics.JSHeapUsedSize / 1048576).toFixed(1)} MB`);

@@ -17,6 +17,8 @@ target_link_options(vexmoor PRIVATE
   -sFETCH=1
   -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  # What the page calls: its life (pause, quit) and the questions its test asks.
+  -sEXPORTED_FUNCTIONS=_main,_vexmoor_web_pause,_vexmoor_web_quit,_vexmoor_web_locate,_vexmoor_web_prefs
   "SHELL:--js-library ${VEXMOOR_WEB_DIR}/library-audio.js"
   "SHELL:--pre-js ${VEXMOOR_WEB_DIR}/page-glue.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

@@ -62,11 +62,14 @@ void Frame() {
             // The work of the frame, for the page's frame-time figures.
             const double workMs = emscripten_get_now() - now;
             EM_ASM({
-                var times = Module["vexmoorFrameMs"] = Module["vexmoorFrameMs"] || [];
-                times.push($0);
-                if (times.length > 600) times.shift();
+                var work = Module["vexmoorFrameMs"] = Module["vexmoorFrameMs"] || [];
+                var gaps = Module["vexmoorFrameGapMs"] = Module["vexmoorFrameGapMs"] || [];
+                work.push($0);
+                gaps.push($1);
+                if (work.length > 600) work.shift();
+                if (gaps.length > 600) gaps.shift();
                 if (!Module["vexmoorFrames"]++ && Module["vexmoorFirstFrame"]) Module["vexmoorFirstFrame"]();
-            }, workMs);
+            }, workMs, delta * 1000.0);
         }
     }
     if (s.saved) Persist();
