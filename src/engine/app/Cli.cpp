@@ -25,8 +25,10 @@
 #include "engine/io/DataDir.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/services/NtpServerConnection.h"
 #include "engine/services/TimeService.h"
+#endif
 #include "engine/time/Time.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/app/web/WebLoop.h"
@@ -246,6 +248,7 @@ int PrefsCommand(const Options& o) {
     return rc;
 }
 
+#ifndef __EMSCRIPTEN__
 // Milliseconds since 1970 as "2026-12-25T21:20:11.250Z".
 std::string FormatUtcIsoMs(std::int64_t ms) {
     const std::int64_t seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
@@ -301,6 +304,10 @@ int TimeCommand(const Options& o) {
     std::fflush(stdout);
     return trusted ? 0 : 1;
 }
+#else
+// The browser has no NTP client and no terminal: `vexmoor time` belongs to the desktop.
+int TimeCommand(const Options&) { return BadInput("the time command is only in the desktop build"); }
+#endif
 
 int RunGame(const Options& o, const GameEntry& game) {
     if (!o.headless && !DisplayAvailable())
