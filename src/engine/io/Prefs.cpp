@@ -299,10 +299,7 @@ struct PrefsStore {
             sqlite3_reset(statement);
             sqlite3_clear_bindings(statement);
         }
-        if (rc == SQLITE_DONE) {
-            SaveWatch::Saved();
-            return true;
-        }
+        if (rc == SQLITE_DONE) return true;
         std::string reason = simulateFailure ? std::string(sqlite3_errstr(SQLITE_FULL))
                              : db              ? Message()
                                                : std::string("no database");
@@ -358,15 +355,20 @@ struct PrefsStore {
         }
         if (unsaved.empty() && !unsavedDeleteAll) {
             if (!WriteKey(key)) unsaved.emplace(key);
+            else SaveWatch::Saved();
             return;
         }
         const std::size_t earlier = unsaved.size();
         unsaved.emplace(key);
-        WriteWaiting(earlier);
+        if (WriteWaiting(earlier)) SaveWatch::Saved();
     }
 
     // Writes every waiting change in one transaction; true when nothing waits any more.
-    bool RetryUnsaved() { return WriteWaiting(unsaved.size()); }
+    bool RetryUnsaved() {
+        const bool stored = WriteWaiting(unsaved.size());
+        if (stored) SaveWatch::Saved();
+        return stored;
+    }
 
     // Writes what waits (of which `earlier` changes waited from failures before) in one
     // transaction; true when nothing waits any more.
@@ -411,7 +413,9 @@ struct PrefsStore {
         unsavedDeleteAll = unsavedDeleteAll || batchDeleteAll;
         batchKeys.clear();
         batchDeleteAll = false;
-        return WriteWaiting(earlier);
+        const bool stored = WriteWaiting(earlier);
+        if (stored) SaveWatch::Saved();
+        return stored;
     }
 
     void Set(std::string_view key, PrefValue value) {
@@ -526,6 +530,7 @@ void Prefs::DeleteAll() {
         return;
     }
     if (!store.Step(store.removeAll, "delete", "*")) store.unsavedDeleteAll = true;
+    else SaveWatch::Saved();
 }
 
 bool Prefs::HasUnsavedChanges() {

@@ -1,9 +1,11 @@
 #pragma once
 // Floating-point std::from_chars and std::to_chars in the browser build, whose standard
-// library has them for integers only. Included into every file of that build; a library that
-// has them (the desktop's) never sees this. Same results as the standard's: C locale, no
+// library has them for integers only. Included into every file of that build; with a library
+// that has them (the desktop's) only the vex::web functions are defined, and its tests hold
+// them to the library's results. Same results as the standard's: C locale, no
 // leading blanks or plus sign when reading; the shortest text that reads back to the same
 // number when writing without a precision, fixed or scientific, whichever is shorter.
+#include <algorithm>
 #include <charconv>
 #include <cctype>
 #include <cerrno>
@@ -13,8 +15,6 @@
 #include <cmath>
 #include <string>
 #include <system_error>
-
-#if defined(__EMSCRIPTEN__) && defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
 
 namespace vex::web {
 
@@ -58,13 +58,15 @@ void ShortestDigits(T value, std::string& digits, int& exponent) {
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 }
 
-inline std::string FixedFrom(const std::string& digits, int exponent) {
-    const int n = static_cast<int>(digits.size());
-    if (exponent >= 0) {
-        if (n <= exponent + 1) return digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
-        return digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." + digits.substr(static_cast<std::size_t>(exponent + 1));
-    }
-    return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+// The fixed form with the fewest decimals that reads back to value (|value|, no sign): as
+// printf's %.Nf writes it, so a large whole number shows all of its exact digits.
+inline std::string FixedFrom(double magnitude, const std::string& digits, int exponent) {
+    const int decimals = std::max(0, static_cast<int>(digits.size()) - 1 - exponent);
+    const int n = std::snprintf(nullptr, 0, "%.*f", decimals, magnitude);
+    std::string text(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, magnitude);
+    text.resize(static_cast<std::size_t>(n));
+    return text;
 }
 
 inline std::string ScientificFrom(const std::string& digits, int exponent) {
@@ -92,7 +94,8 @@ std::to_chars_result ShortestToChars(char* first, char* last, T value, std::char
     std::string digits;
     int exponent = 0;
     ShortestDigits(value, digits, exponent);
-    const std::string fixed = FixedFrom(digits, exponent), scientific = ScientificFrom(digits, exponent);
+    const std::string fixed = FixedFrom(std::fabs(static_cast<double>(value)), digits, exponent);
+    const std::string scientific = ScientificFrom(digits, exponent);
     if (format == std::chars_format::fixed) return Put(first, last, sign + fixed);
     if (format == std::chars_format::scientific) return Put(first, last, sign + scientific);
     return Put(first, last, sign + (scientific.size() < fixed.size() ? scientific : fixed));
@@ -110,6 +113,7 @@ inline std::to_chars_result PrecisionToChars(char* first, char* last, double val
 
 }  // namespace vex::web
 
+#if defined(__EMSCRIPTEN__) && defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
 namespace std {
 inline to_chars_result to_chars(char* first, char* last, float value) {
     return vex::web::ShortestToChars(first, last, value, chars_format::general);
