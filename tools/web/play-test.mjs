@@ -231,6 +231,21 @@ async function main() {
     check(!hand || !hand.found || !hand.ready, "after a reload the tutorial does not start again");
     isGame(await picture(page, await shot(page, "3-after-reload")), "after reload");
 
+    // A browser without WebAssembly gets a clear message instead of a stuck page.
+    const bare = await browser.newPage();
+    await bare.evaluateOnNewDocument(() => {
+      delete window.WebAssembly;
+    });
+    await bare.goto(url, { waitUntil: "load" });
+    const said = await bare.evaluate(() => ({
+      text: document.getElementById("message").textContent,
+      shown: getComputedStyle(document.getElementById("message")).display !== "none",
+      loading: getComputedStyle(document.getElementById("loading")).display !== "none",
+    }));
+    check(said.shown && /WebAssembly/.test(said.text) && !said.loading, "without WebAssembly the page says so", said.text);
+    if (shots) await bare.screenshot({ path: join(shots, "4-no-webassembly.png") });
+    await bare.close();
+
     const serious = errors.filter((e) => !/favicon|AudioContext was not allowed|The AudioContext/.test(e));
     check(serious.length === 0, "no errors in the page's console", serious.slice(0, 5).join(" | "));
   } finally {

@@ -38,6 +38,20 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, T& va
     return {stop, std::errc()};
 }
 
+// printf's text of one number with a precision, whatever its length.
+inline std::string Printed(const char* spec, int precision, double value) {
+    std::string text(64, '\0');
+    int n = std::snprintf(text.data(), text.size(), spec, precision, value);
+    if (n < 0) return std::string();
+    if (static_cast<std::size_t>(n) >= text.size()) {
+        text.assign(static_cast<std::size_t>(n) + 1, '\0');
+        n = std::snprintf(text.data(), text.size(), spec, precision, value);
+        if (n < 0) return std::string();
+    }
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
+
 // The shortest decimal digits that read back to value (finite, not zero), and the power of
 // ten of the first digit: value = d.ddd x 10^exponent.
 template <class T>
@@ -45,7 +59,7 @@ void ShortestDigits(T value, std::string& digits, int& exponent) {
     constexpr int kMaxDigits = sizeof(T) == 4 ? 9 : 17;
     char buf[64];
     for (int precision = 1; precision <= kMaxDigits; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(value));
+        if (std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(value)) <= 0) buf[0] = '\0';
         const T back = sizeof(T) == 4 ? static_cast<T>(std::strtof(buf, nullptr)) : static_cast<T>(std::strtod(buf, nullptr));
         if (back == value || precision == kMaxDigits) break;
     }
@@ -62,19 +76,15 @@ void ShortestDigits(T value, std::string& digits, int& exponent) {
 // printf's %.Nf writes it, so a large whole number shows all of its exact digits.
 inline std::string FixedFrom(double magnitude, const std::string& digits, int exponent) {
     const int decimals = std::max(0, static_cast<int>(digits.size()) - 1 - exponent);
-    const int n = std::snprintf(nullptr, 0, "%.*f", decimals, magnitude);
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, magnitude);
-    text.resize(static_cast<std::size_t>(n));
-    return text;
+    return Printed("%.*f", decimals, magnitude);
 }
 
 inline std::string ScientificFrom(const std::string& digits, int exponent) {
     std::string out = digits.substr(0, 1);
     if (digits.size() > 1) out += "." + digits.substr(1);
     char e[16];
-    std::snprintf(e, sizeof e, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
-    return out + e;
+    const int n = std::snprintf(e, sizeof e, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    return out + std::string(e, n > 0 ? static_cast<std::size_t>(n) : 0u);
 }
 
 inline std::to_chars_result Put(char* first, char* last, const std::string& text) {
@@ -104,11 +114,7 @@ std::to_chars_result ShortestToChars(char* first, char* last, T value, std::char
 // With a precision, as printf's %f, %e and %g write it.
 inline std::to_chars_result PrecisionToChars(char* first, char* last, double value, std::chars_format format, int precision) {
     const char* spec = format == std::chars_format::fixed ? "%.*f" : format == std::chars_format::scientific ? "%.*e" : "%.*g";
-    const int n = std::snprintf(nullptr, 0, spec, precision, value);
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), spec, precision, value);
-    text.resize(static_cast<std::size_t>(n));
-    return Put(first, last, text);
+    return Put(first, last, Printed(spec, precision, value));
 }
 
 }  // namespace vex::web
