@@ -11,6 +11,12 @@ Module["preRun"].push(function () {
   FS.mkdir(VEXMOOR_DATA_DIR);
   FS.mount(IDBFS, {}, VEXMOOR_DATA_DIR);
   ENV["VEXMOOR_DATA_DIR"] = VEXMOOR_DATA_DIR;
+  // A settings overlay the page hands in, as VEXMOOR_SETTINGS names one on the desktop (the
+  // page's test points the remote tuning at its own loopback server this way).
+  if (typeof Module["vexmoorSettings"] === "string") {
+    FS.writeFile("/vexmoor-settings.json", Module["vexmoorSettings"]);
+    ENV["VEXMOOR_SETTINGS"] = "/vexmoor-settings.json";
+  }
   addRunDependency("vexmoor-data");
   FS.syncfs(true, function (err) {
     if (err) console.warn("vexmoor: the saved game could not be read back: " + err);

@@ -145,7 +145,11 @@ async function main() {
     if (!statSync(join(folder, f), { throwIfNoEntry: false })) fatal(`${f} is missing from ${folder}`);
   downloadFigures();
 
-  const server = await serve(folder, 0);
+  // The remote tuning the game fetches through the browser: the barriers' health changed.
+  const tuned = { towerUpgradeMultiplier: 1.35, enemyHealthMultiplier: 1.07, barrierMaxHealth: 77, extraGiftLevelPeriod: 5 };
+  const server = await serve(folder, 0, {
+    extra: { "/test-tuning.json": { body: JSON.stringify({ GameData: JSON.stringify(tuned) }) } },
+  });
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), "vexmoor-web-test-"));
   const args = [
@@ -169,6 +173,10 @@ async function main() {
         "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36",
     });
 
+    await page.evaluateOnNewDocument((settings) => {
+      window.vexmoorSettings = settings;
+    }, JSON.stringify({ remoteConfigUrl: `${url}test-tuning.json` }));
+
     const started = Date.now();
     await page.goto(url, { waitUntil: "load" });
     const first = await waitFor(page, () => window.vexmoorFirstFrameMs || 0, null, 60000, 20);
@@ -183,6 +191,20 @@ async function main() {
     check(layout.w * 1920 === layout.h * 887 || Math.abs(layout.w / layout.h - 390 / 844) < 0.01,
       "the canvas takes the phone's portrait shape", `${layout.w}x${layout.h} drawn in ${Math.round(layout.css.width)}x${Math.round(layout.css.height)} CSS px`);
     check(!layout.scrollable && layout.touchAction === "none", "the page neither scrolls nor pans", layout.touchAction);
+
+    // The tuning came through the browser's fetch, was taken and kept in the data folder.
+    const keptTuning = await waitFor(page, () => {
+      try {
+        return new TextDecoder().decode(Module.FS.readFile("/vexmoor-data/remote-config.json"));
+      } catch (e) {
+        return null;
+      }
+    }, null, 20000);
+    let keptGameData = null;
+    try {
+      keptGameData = JSON.parse(JSON.parse(keptTuning).GameData);
+    } catch {}
+    check(keptGameData && keptGameData.barrierMaxHealth === 77, "the remote tuning arrives through the browser's fetch", keptTuning || "nothing kept");
 
     // The first-run tutorial: its hand shows after the opening talk, then points at the
     // first placement, the crossbow's buy button, its unlock, the placement and buy again.

@@ -37,12 +37,20 @@ export function fileFor(root, urlPath) {
   }
 }
 
-export function serve(folder, port = 0, { gzip = true } = {}) {
+// extra: further documents by exact path, { "/tuning.json": { type, body } } (the test's).
+export function serve(folder, port = 0, { gzip = true, extra = {} } = {}) {
   const root = resolve(folder);
   const packed = new Map(); // compressed copies, made once per file and size
   const server = createServer((req, res) => {
     if (req.method !== "GET" && req.method !== "HEAD") {
       res.writeHead(405, { Allow: "GET, HEAD" }).end();
+      return;
+    }
+    const path = String(req.url || "/").split("?")[0];
+    if (Object.prototype.hasOwnProperty.call(extra, path)) {
+      const doc = extra[path];
+      res.writeHead(doc.status || 200, { "Content-Type": doc.type || "application/json", "Cache-Control": "no-store" });
+      res.end(req.method === "HEAD" ? undefined : doc.body);
       return;
     }
     const file = fileFor(root, req.url || "/");

@@ -16,7 +16,7 @@ target_link_options(vexmoor PRIVATE
   -sINITIAL_MEMORY=67108864
   -sFETCH=1
   -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   # What the page calls: its life (pause, quit) and the questions its test asks.
   -sEXPORTED_FUNCTIONS=_main,_vexmoor_web_pause,_vexmoor_web_quit,_vexmoor_web_locate,_vexmoor_web_prefs
   "SHELL:--js-library ${VEXMOOR_WEB_DIR}/library-audio.js"
