@@ -215,9 +215,17 @@ async function main() {
     const before = await prefs(page);
     check(before.FirstTutorialCompleted === undefined || before.FirstTutorialCompleted === 0, "a fresh profile starts in the tutorial");
 
+    const audioState = () => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+    const soundBefore = await page.evaluate(audioState);
+    let firstTap = true;
     for (const [name, pause] of [["TowerPlacement0", 2500], ["BuyButton0", 2500], ["UpgradeTower0", 3000], ["TowerPlacement0", 4500], ["BuyButton0", 2500]]) {
       await sleep(pause);
       await tap(page, name);
+      if (firstTap) {
+        firstTap = false;
+        const soundAfter = await waitFor(page, () => (Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "running" ? "running" : null), null, 5000);
+        check(soundAfter === "running", "the sound runs after the first touch", `${soundBefore} -> ${soundAfter || "not running"}`);
+      }
     }
     const done = await waitFor(page, () => JSON.parse(Module.ccall("vexmoor_web_prefs", "string", [], [])).FirstTutorialCompleted === 1, null, 20000);
     check(Boolean(done), "the tutorial is recorded as completed");
