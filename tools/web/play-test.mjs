@@ -245,6 +245,33 @@ async function main() {
     console.log(`figure memory: wasm heap ${(memory.heap / 1048576).toFixed(1)} MB, JS heap ${(metrics.JSHeapUsedSize / 1048576).toFixed(1)} MB`);
     isGame(await picture(page, await shot(page, "2-first-tower")), "first tower");
 
+    // The tab hidden is the game's pause: its saves are written and their copy to the
+    // browser's storage starts in that moment, without waiting for a frame.
+    const hidden = await page.evaluate(async () => {
+      const dir = "/vexmoor-data";
+      const stamps = () => {
+        const out = {};
+        for (const name of Module.FS.readdir(dir)) {
+          if (name === "." || name === "..") continue;
+          out[name] = Module.FS.stat(dir + "/" + name).mtime.getTime();
+        }
+        return out;
+      };
+      while (!Module.vexmoorSaved()) await new Promise((r) => setTimeout(r, 20));
+      const before = stamps();
+      await new Promise((r) => setTimeout(r, 5));
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+      document.dispatchEvent(new Event("visibilitychange"));
+      const copying = !Module.vexmoorSaved();
+      const after = stamps();
+      delete document.hidden;
+      document.dispatchEvent(new Event("visibilitychange"));
+      const written = Object.keys(after).filter((n) => n.endsWith(".json") && after[n] !== before[n]);
+      return { written, copying };
+    });
+    check(hidden.written.length > 0, "hiding the tab saves the game's records", hidden.written.join(", "));
+    check(hidden.copying, "hiding the tab starts the copy to the browser's storage at once");
+
     // Everything saved so far has reached the browser's storage before the reload.
     if (!(await waitFor(page, () => Module.vexmoorSaved() && Module.vexmoorCopies > 0, null, 10000)))
       fatal("the saves never reached the browser's storage");
