@@ -5,12 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Random.h"
 #include "engine/time/Time.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "game/audio/SoundAndMusicPrefab.h"
 #include "game/enemies/WaveController.h"
 #include "game/store/ExtraGiftController.h"
+#include "game/store/RateUsController.h"
 #include "engine/ui/EventSystem.h"
 #include "game/defences/BossSystem.h"
 #include "engine/ui/Image.h"
@@ -157,30 +159,61 @@ TEST_F(GameControllerWavesTest, ReplayedWaveBelowTheRecordIsQuiet) {
 }
 
 TEST_F(GameControllerWavesTest, RecordAtWaveTenAsksForARatingThreeSecondsLater) {
-    GameController* game = LoadAt(9, 9);
+    GameController* game = LoadAt(9, 9, 1);
     game->OnWaveCompleted(false);
     EXPECT_EQ(game->lastReachedWave, 10);
     vex::Time::SetTimeScale(0);  // real time
     StepSeconds(2.9f);
-    EXPECT_FALSE(Called("RateUsController.RateUsEvent()"));
+    EXPECT_FALSE(game->rateUsController->isOpen());
     StepSeconds(0.2f);
-    EXPECT_EQ(Count("RateUsController.RateUsEvent()"), 1);
+    EXPECT_TRUE(game->rateUsController->isOpen());
+    EXPECT_EQ(game->rateUsController->gemValue, 10);
 }
 
 TEST_F(GameControllerWavesTest, ReplayingWaveTenAsksForNoRating) {
-    GameController* game = LoadAt(9, 12);
+    GameController* game = LoadAt(9, 12, 1);
     game->OnWaveCompleted(false);
     StepSeconds(4.0f);
-    EXPECT_FALSE(Called("RateUsController.RateUsEvent()"));
+    EXPECT_FALSE(game->rateUsController->isOpen());
 }
 
-TEST_F(GameControllerWavesTest, WaveBeforeTheBossArmsTheBossWaveAndOffersAReadyGift) {
-    GameController* game = LoadAt(8, 8);
-    game->extraGiftController->offerReady = true;
-    game->OnWaveCompleted(false);
-    EXPECT_EQ(game->waveIndex, 9);
-    EXPECT_EQ(FirstShapeCalls().back(), "ExtraGiftController.SetState(true)");
-    EXPECT_TRUE(ArmedAs(true)) << "the next wave is the boss wave";
+TEST_F(GameControllerWavesTest, WaveBeforeTheBossArmsTheBossWaveAndMaySendTheGiftBird) {
+    // The last bird came long ago, so after this wave one comes one time in four: over a few
+    // seeded runs of the same wave both outcomes show, and a bird that comes is stored at
+    // the new wave index.
+    bool sent = false, notSent = false;
+    for (uint64_t seed = 1; seed <= 40 && !(sent && notSent); ++seed) {
+        vex::Random::InitState(seed);
+        Prefs::SetInt(Constants::giftWaveIndex, 0);
+        GameController* game = LoadAt(8, 8);
+        ASSERT_NE(game, nullptr);
+        game->OnWaveCompleted(false);
+        EXPECT_EQ(game->waveIndex, 9);
+        EXPECT_TRUE(ArmedAs(true)) << "the next wave is the boss wave";
+        ExtraGiftController* gift = game->extraGiftController.Get();
+        ASSERT_NE(gift, nullptr);
+        if (gift->birdShown()) {
+            sent = true;
+            EXPECT_EQ(Prefs::GetInt(Constants::giftWaveIndex), 9);
+            EXPECT_TRUE(gift->isActive);
+        } else {
+            notSent = true;
+            EXPECT_EQ(Prefs::GetInt(Constants::giftWaveIndex), 0);
+        }
+    }
+    EXPECT_TRUE(sent && notSent);
+}
+
+TEST_F(GameControllerWavesTest, NoGiftBirdWithinThePeriodOfTheLastOne) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        vex::Random::InitState(seed);
+        Prefs::SetInt(Constants::giftWaveIndex, 4);
+        GameController* game = LoadAt(8, 8);
+        ASSERT_NE(game, nullptr);
+        game->OnWaveCompleted(false);
+        EXPECT_FALSE(game->extraGiftController->birdShown()) << "wave 9 lies 5 waves from 4";
+        EXPECT_EQ(Prefs::GetInt(Constants::giftWaveIndex), 4);
+    }
 }
 
 TEST_F(GameControllerWavesTest, BossWaveBooksTheKillAndRestartsTheNextLevelAfterTwoAndAHalfSeconds) {
