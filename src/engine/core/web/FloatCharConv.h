@@ -39,13 +39,13 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, T& va
 }
 
 // printf's text of one number with a precision, whatever its length.
-inline std::string Printed(const char* spec, int precision, double value) {
+inline std::string Printed(const char* form, int precision, double value) {
     std::string text(64, '\0');
-    int n = std::snprintf(text.data(), text.size(), spec, precision, value);
+    int n = std::snprintf(text.data(), text.size(), form, precision, value);
     if (n < 0) return std::string();
     if (static_cast<std::size_t>(n) >= text.size()) {
         text.assign(static_cast<std::size_t>(n) + 1, '\0');
-        n = std::snprintf(text.data(), text.size(), spec, precision, value);
+        n = std::snprintf(text.data(), text.size(), form, precision, value);
         if (n < 0) return std::string();
     }
     text.resize(static_cast<std::size_t>(n));
@@ -113,8 +113,8 @@ std::to_chars_result ShortestToChars(char* first, char* last, T value, std::char
 
 // With a precision, as printf's %f, %e and %g write it.
 inline std::to_chars_result PrecisionToChars(char* first, char* last, double value, std::chars_format format, int precision) {
-    const char* spec = format == std::chars_format::fixed ? "%.*f" : format == std::chars_format::scientific ? "%.*e" : "%.*g";
-    return Put(first, last, Printed(spec, precision, value));
+    const char* form = format == std::chars_format::fixed ? "%.*f" : format == std::chars_format::scientific ? "%.*e" : "%.*g";
+    return Put(first, last, Printed(form, precision, value));
 }
 
 }  // namespace vex::web
