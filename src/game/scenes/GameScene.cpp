@@ -39,6 +39,7 @@
 #include "game/ui/SaveProblemNotice.h"
 #include "game/store/ExtraGiftController.h"
 #include "game/store/RateUsController.h"
+#include "game/store/TimeChecker.h"
 #include "game/towers/TowerController.h"
 #include "game/towers/TowerPrefabs.h"
 #include "game/tutorial/TutorialSystem.h"
@@ -171,6 +172,8 @@ void BuildSystems(GameController* game, EnemySpawner* spawner) {
     BuildTutorial();
     game->rateUsController = GameObject::Create("RateUsController")->AddComponent<RateUsController>();
     game->extraGiftController = GameObject::Create("ExtraGiftController")->AddComponent<ExtraGiftController>();
+    // The trusted clock of the store's timed packages (they are handed to it with the store).
+    GameObject::Create("TimeChecker")->AddComponent<TimeChecker>();
     boss->eventSystem = GameObject::Create("EventSystem")->AddComponent<vex::EventSystem>();
 }
 
