@@ -47,7 +47,10 @@ void TimeChecker::ConnectionCheck() {
 }
 
 vex::Routine TimeChecker::GetRequest(std::string uri) {
-    TimeRequestSource* source = Source();
+    // The request is polled where it was sent, even if the source is replaced meanwhile.
+    Source();
+    std::shared_ptr<TimeRequestSource> held = sourceOverride ? sourceOverride : ownSource_;
+    TimeRequestSource* source = held.get();
     if (waiting_ || !source->Start()) {
         vex::Log::Info("TimeChecker: a time request is still running");
         co_return;
@@ -56,9 +59,8 @@ vex::Routine TimeChecker::GetRequest(std::string uri) {
     timeRequests += 1;
     vex::Log::Info("TimeChecker: asking " + uri + " for the time");
     std::optional<vex::HttpGetResult> result;
-    auto done = [this, &result] {
-        TimeRequestSource* s = Source();
-        result = s->TakeResult();
+    auto done = [source, &result] {
+        result = source->TakeResult();
         return result.has_value();
     };
     co_await vex::WaitUntil(done);
