@@ -230,7 +230,7 @@ vex::GameObject* MakeNoConnection(Transform* card) {
 }
 
 vex::GameObject* MakeCardBadge(Transform* card) {
-    RectTransform* badge = MakeRect("Badge", card, {1, 1}, {-14, -14}, {56, 56});
+    RectTransform* badge = MakeRect("Badge", card, {1, 1}, {-4, -4}, {56, 56});
     AddImage(badge, "ui_badge");
     Caption("Mark", badge->transform(), "!", 34, {0, 1}, {56, 48}, Color::White());
     badge->gameObject()->SetActive(false);
@@ -245,7 +245,7 @@ PackageTimeChecker* BuildTimedPackage(StoreController* store, Transform* page, c
     AddImage(card, "store_card");
     Transform* c = card->transform();
     AddIcon("Icon", c, picture, {-96, 44}, {86, 86});
-    Ink("Title", c, title, 28, {44, 70}, {200, 40});
+    Ink("Title", c, title, 26, {34, 70}, {180, 40});
     vex::Text* prize = Ink("Amount", c, std::to_string(content.value), 34, {62, 30}, {120, 44});
     AddIcon("PrizeIcon", prize->transform(), content.isCoin ? "ui_icon_coin" : "ui_icon_gem", {-70, 0}, {40, 40});
     *prizeText = prize;
@@ -336,7 +336,7 @@ PackageTimer* BuildGameTimePackage(StoreController* store, Transform* page, cons
     AddImage(card, "store_card");
     Transform* c = card->transform();
     AddIcon("Icon", c, "store_package_timer", {-96, 44}, {86, 86});
-    Ink("Title", c, "HOURGLASS", 28, {44, 70}, {200, 40});
+    Ink("Title", c, "HOURGLASS", 26, {34, 70}, {180, 40});
     vex::Text* prize = Ink("Amount", c, std::to_string(content.value), 34, {62, 30}, {120, 44});
     AddIcon("PrizeIcon", prize->transform(), content.isCoin ? "ui_icon_coin" : "ui_icon_gem", {-70, 0}, {40, 40});
     vex::GameObject* frame = nullptr;
