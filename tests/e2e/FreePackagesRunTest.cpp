@@ -1,10 +1,12 @@
 // The free page over the real program and a time service on this machine: a first run finds
 // every package ready, opens the daily gift and collects the coin sack; a second run an hour
-// of trusted time later shows both counting down from the stored trusted instants; a run
+// of trusted time later shows both counting down from the stored trusted instants (and one
+// between them with the computer's clock moved a month ahead opens nothing); a run
 // with no time service keeps the packages in their no-connection look after four attempts.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 const std::string kBin = VEXMOOR_BINARY;
+
+// Moves the computer's clock for one program (Debian's libfaketime, installed by scripts/setup).
+constexpr const char* kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
 
 // 2031-03-14T09:26:53Z
 constexpr std::int64_t kTrusted = 1931240813;
@@ -66,6 +71,21 @@ protected:
         std::ifstream dump(data + "/dump.json");
         nlohmann::json all = nlohmann::json::parse(dump);
         return all["store"];
+    }
+    // Runs the script with the computer's clock `offset` ahead (libfaketime) and returns the
+    // dump's "store" and the date the log's header line gives the run.
+    nlohmann::json RunWithClockMoved(const std::string& lines, const std::string& offset, std::string* started) {
+        const std::string script = data + "/script.txt";
+        std::ofstream(script) << lines << "dump " << data << "/dump.json\nquit\n";
+        auto run = RunProgram(kBin, {"run", "--headless", "--script", script, "--data-dir", data},
+                              {"VEXMOOR_ASSETS_DIR=" + assets, "LD_PRELOAD=" + std::string(kFakeTime), "FAKETIME=" + offset,
+                               "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=1:halt_on_error=1"});
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+        std::ifstream log(data + "/vexmoor.log");
+        for (std::string line; std::getline(log, line);)
+            if (line.rfind("--- vexmoor ", 0) == 0) *started = line;
+        std::ifstream dump(data + "/dump.json");
+        return nlohmann::json::parse(dump)["store"];
     }
     nlohmann::json Prefs() {
         auto prefs = RunProgram(kBin, {"prefs", "dump", "--data-dir", data});
@@ -131,6 +151,22 @@ TEST_F(FreePackagesRun, PackagesOpenOnTheTrustedTimeAndCountDownFromItInTheNextR
     EXPECT_LE(daily, Iso(kTrusted + 3));
     EXPECT_EQ(coins, daily);
 
+    // The computer's clock moved thirty days ahead, the trusted time where it was: nothing opens.
+    ASSERT_TRUE(fs::exists(kFakeTime)) << "scripts/setup installs libfaketime";
+    std::string started;
+    const nlohmann::json moved = RunWithClockMoved("wait TabButton3 30\nsleep 1\n", "+30d", &started);
+    std::time_t ahead = std::time(nullptr) + 29 * 86400;
+    std::tm aheadUtc{};
+    gmtime_r(&ahead, &aheadUtc);
+    char aheadText[16];
+    std::strftime(aheadText, sizeof aheadText, "%Y-%m-%d", &aheadUtc);
+    EXPECT_GE(started.substr(started.find("started ") + 8, 10), std::string(aheadText)) << "the clock was moved: " << started;
+    EXPECT_EQ(moved["trustedTime"], Iso(kTrusted));
+    for (const char* key : {"DailyGift", "CoinPackage"}) {
+        EXPECT_EQ(Package(moved, key)["ready"], false) << key;
+        EXPECT_GE(Package(moved, key)["remainingSeconds"].get<int>(), key == std::string("DailyGift") ? 86390 : 14390) << key;
+    }
+
     // An hour of trusted time later.
     now = kTrusted + 3600;
     const nlohmann::json second = Run(
@@ -148,7 +184,7 @@ TEST_F(FreePackagesRun, PackagesOpenOnTheTrustedTimeAndCountDownFromItInTheNextR
     EXPECT_GE(coinLeft, 14400 - 3600 - 5);
     EXPECT_LE(coinLeft, 14400 - 3600 + 3);
     EXPECT_EQ(Package(second, "CoinPackage")["text"].get<std::string>().substr(0, 3), "02:");
-    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(server.requestCount(), 3);
 }
 
 TEST_F(FreePackagesRun, WithoutATimeServiceThePackagesWaitInTheirNoConnectionLookAfterFourAttempts) {
