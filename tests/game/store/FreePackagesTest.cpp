@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -351,6 +353,8 @@ struct CountdownCase {
     const char* text;
 };
 
+void PrintTo(const CountdownCase& c, std::ostream* os) { *os << c.seconds << " s"; }
+
 class CountdownText : public ::testing::TestWithParam<CountdownCase> {};
 
 TEST_P(CountdownText, WholeSecondsShowAsHoursMinutesAndSecondsWithHoursInFull) {
@@ -361,7 +365,10 @@ INSTANTIATE_TEST_SUITE_P(Seconds, CountdownText,
                          ::testing::Values(CountdownCase{0, "00:00:00"}, CountdownCase{9, "00:00:09"},
                                            CountdownCase{3661, "01:01:01"}, CountdownCase{86399, "23:59:59"},
                                            CountdownCase{359999, "99:59:59"}, CountdownCase{360000, "100:00:00"},
-                                           CountdownCase{3600000 + 59, "1000:00:59"}));
+                                           CountdownCase{3600000 + 59, "1000:00:59"}),
+                         [](const ::testing::TestParamInfo<CountdownCase>& info) {
+                             return "s" + std::to_string(info.param.seconds);
+                         });
 
 TEST_F(FreePackagesTest, AWaitOfMoreThanNinetyNineHoursCountsDownInFull) {
     AllCollectedAt(kTrusted);
@@ -381,6 +388,8 @@ struct GiftCase {
     int amount;
 };
 
+void PrintTo(const GiftCase& c, std::ostream* os) { *os << "\"" << c.gift << "\" of " << c.coinValue; }
+
 class GiftPrize : public ::testing::TestWithParam<GiftCase> {};
 
 TEST_P(GiftPrize, ACoinEntryScalesTheStoresCoinAmountAndAGemEntryCountsGems) {
@@ -393,7 +402,13 @@ TEST_P(GiftPrize, ACoinEntryScalesTheStoresCoinAmountAndAGemEntryCountsGems) {
 INSTANTIATE_TEST_SUITE_P(Entries, GiftPrize,
                          ::testing::Values(GiftCase{"1 Coin", 150, true, 150}, GiftCase{"0.5 Coin", 150, true, 75},
                                            GiftCase{"1.5 Coin", 51, true, 76}, GiftCase{"2 Gem", 150, false, 2},
-                                           GiftCase{"10 Gems", 50, false, 10}));
+                                           GiftCase{"10 Gems", 50, false, 10}),
+                         [](const ::testing::TestParamInfo<GiftCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.gift; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name + "_of_" + std::to_string(info.param.coinValue);
+                         });
 
 }  // namespace
 }  // namespace vexgame::test
