@@ -229,8 +229,9 @@ vex::GameObject* MakeNoConnection(Transform* card) {
     return cover->gameObject();
 }
 
-vex::GameObject* MakeCardBadge(Transform* card) {
-    RectTransform* badge = MakeRect("Badge", card, {1, 1}, {-4, -4}, {56, 56});
+// A package's own badge on its card's top-right corner (`inset` in from the corner).
+vex::GameObject* MakeCardBadge(Transform* card, float inset = 4.0f) {
+    RectTransform* badge = MakeRect("Badge", card, {1, 1}, {-inset, -inset}, {56, 56});
     AddImage(badge, "ui_badge");
     Caption("Mark", badge->transform(), "!", 34, {0, 1}, {56, 48}, Color::White());
     badge->gameObject()->SetActive(false);
@@ -304,7 +305,7 @@ DailyGiftController* BuildDailyGift(StoreController* store, Transform* page, con
     package->collectText = caption;
     package->timeText = time;
     package->timerObject = frame;
-    package->notifyObject = MakeCardBadge(c);
+    package->notifyObject = MakeCardBadge(c, 18.0f);  // the top row's corner would be clipped
     package->noConnectionObject = MakeNoConnection(c);
 
     auto* daily = card->gameObject()->AddComponent<DailyGiftController>();

@@ -316,6 +316,8 @@ TEST_F(FreePackagesTest, AnHttpErrorsBodyIsReadAndAnUnreadableAnswerIsDroppedWit
     LoadGame();
     Step(2);
     EXPECT_TRUE(Package("GemPackage")->connected) << "a status error's body still tells the time";
+    for (const char* key : {"DailyGift", "CoinPackage", "GemPackage"}) EXPECT_EQ(Package(key)->currentTime, kTrusted) << key;
+    EXPECT_EQ(Clock()->dtData.utc_datetime, vex::FormatUtcIso(kTrusted));
 
     for (const char* body : {"not json", R"({"utc_datetime": 12})", R"({"utc_datetime": "yesterday"})", "[]"}) {
         SCOPED_TRACE(body);
