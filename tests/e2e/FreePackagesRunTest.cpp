@@ -1,7 +1,8 @@
-// The free page over the real program and a time service on this machine: a first run finds
+// The free page over the real program and an HTTPS time service on this machine (its
+// certificate made by the test, trusted through timeServiceCaFile): a first run finds
 // every package ready, opens the daily gift and collects the coin sack; a second run an hour
 // of trusted time later shows both counting down from the stored trusted instants (and one
-// between them with the computer's clock moved a month ahead opens nothing); a run
+// between them with the computer's clock moved most of a day ahead opens nothing); a run
 // with no time service keeps the packages in their no-connection look after four attempts.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/LoopbackHttpServer.h"
+#include "support/LoopbackHttpsServer.h"
 #include "support/RunProcess.h"
 
 using vextest::RunProgram;
@@ -28,7 +30,7 @@ const std::string kBin = VEXMOOR_BINARY;
 // Moves the computer's clock for one program (Debian's libfaketime, installed by scripts/setup).
 constexpr const char* kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
 
-// 2031-03-14T09:26:53Z
+// 2031-03-14T07:46:53Z
 constexpr std::int64_t kTrusted = 1931240813;
 
 std::string Iso(std::int64_t seconds) {
@@ -40,33 +42,37 @@ std::string Iso(std::int64_t seconds) {
     return text;
 }
 
+// Opens the free page and waits until the time service has answered: the gem casket, never
+// collected in these runs, can then be pressed.
+const std::string kOpenAndWaitForTheTime =
+    "wait TabButton3 30\n"
+    "sleep 1\n"
+    "click TabButton3\n"
+    "wait StoreTab2 3\n"
+    "click StoreTab2\n"
+    "wait CollectGemPackage 60\n";
+
 class FreePackagesRun : public ::testing::Test {
 protected:
     void SetUp() override {
         data = vextest::MakeTempDir("free");
-        assets = vextest::MakeTempDir("free-assets");
-        fs::copy(VEXMOOR_SOURCE_ASSETS_DIR, assets, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         for (const char* key : {"FirstTutorialCompleted", "First"})
             ASSERT_EQ(RunProgram(kBin, {"prefs", "set", key, "int", "1", "--data-dir", data}).exitCode, 0);
     }
-    void TearDown() override {
-        fs::remove_all(data);
-        fs::remove_all(assets);
-    }
-    // The settings name `host` as the time service.
-    void UseTimeService(const std::string& host) {
-        const std::string path = assets + "/settings.json";
-        std::ifstream in(path);
-        nlohmann::ordered_json settings = nlohmann::ordered_json::parse(in);
+    void TearDown() override { fs::remove_all(data); }
+    // The settings overlay names `host` as the time service, trusted through `caFile`.
+    void UseTimeService(const std::string& host, const std::string& caFile = "") {
+        nlohmann::ordered_json settings;
         settings["timeServiceHost"] = host;
-        std::ofstream(path) << settings.dump(2);
+        settings["timeServiceCaFile"] = caFile;
+        std::ofstream(data + "/settings.json") << settings.dump(2);
     }
     // Runs the script and returns the dump's "store".
     nlohmann::json Run(const std::string& lines) {
         const std::string script = data + "/script.txt";
         std::ofstream(script) << lines << "dump " << data << "/dump.json\nquit\n";
         auto run = RunProgram(kBin, {"run", "--headless", "--script", script, "--data-dir", data},
-                              {"VEXMOOR_ASSETS_DIR=" + assets});
+                              {"VEXMOOR_SETTINGS=" + data + "/settings.json"});
         EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
         std::ifstream dump(data + "/dump.json");
         nlohmann::json all = nlohmann::json::parse(dump);
@@ -78,7 +84,7 @@ protected:
         const std::string script = data + "/script.txt";
         std::ofstream(script) << lines << "dump " << data << "/dump.json\nquit\n";
         auto run = RunProgram(kBin, {"run", "--headless", "--script", script, "--data-dir", data},
-                              {"VEXMOOR_ASSETS_DIR=" + assets, "LD_PRELOAD=" + std::string(kFakeTime), "FAKETIME=" + offset,
+                              {"VEXMOOR_SETTINGS=" + data + "/settings.json", "LD_PRELOAD=" + std::string(kFakeTime), "FAKETIME=" + offset,
                                "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1:abort_on_error=1:halt_on_error=1"});
         EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
         std::ifstream log(data + "/vexmoor.log");
@@ -96,18 +102,23 @@ protected:
             if (p["key"] == key) return p;
         return nullptr;
     }
-    std::string data, assets;
+    std::string data;
 };
 
 TEST_F(FreePackagesRun, PackagesOpenOnTheTrustedTimeAndCountDownFromItInTheNextRun) {
     std::atomic<std::int64_t> now{kTrusted};
-    vextest::LoopbackHttpServer server([&now](const std::string& path) {
-        if (path != "/api/timezone/Europe/London") return vextest::LoopbackHttpServer::Response{404, "{}"};
-        return vextest::LoopbackHttpServer::Response{200, R"({"utc_datetime":")" + Iso(now.load()).substr(0, 19) +
-                                                              R"(.000000+00:00","timezone":"Europe/London"})"};
+    vextest::LoopbackHttpsServer server([&now](const std::string& path) {
+        vextest::LoopbackHttpsServer::Response r;
+        if (path != "/api/timezone/Europe/London") {
+            r.status = 404;
+            r.body = "{}";
+            return r;
+        }
+        r.body = R"({"utc_datetime":")" + Iso(now.load()).substr(0, 19) + R"(.000000+00:00","timezone":"Europe/London"})";
+        return r;
     });
-    ASSERT_TRUE(server.running());
-    UseTimeService(server.Url(""));
+    ASSERT_TRUE(server.running()) << server.error();
+    UseTimeService(server.Host(), server.caFile());
 
     const nlohmann::json first = Run(
         "wait TabButton3 30\n"
@@ -115,7 +126,7 @@ TEST_F(FreePackagesRun, PackagesOpenOnTheTrustedTimeAndCountDownFromItInTheNextR
         "click TabButton3\n"
         "wait StoreTab2 3\n"
         "click StoreTab2\n"
-        "sleep 0.5\n"
+        "wait DailyGiftCollect 60\n"  // pressable once the time service has answered
         "screenshot " + data + "/ready.png\n"
         "click DailyGiftCollect\n"
         "sleep 1.5\n"
@@ -151,16 +162,17 @@ TEST_F(FreePackagesRun, PackagesOpenOnTheTrustedTimeAndCountDownFromItInTheNextR
     EXPECT_LE(daily, Iso(kTrusted + 3));
     EXPECT_EQ(coins, daily);
 
-    // The computer's clock moved thirty days ahead, the trusted time where it was: nothing opens.
+    // The computer's clock moved 20 hours ahead (the test certificate holds for a day), the
+    // trusted time where it was: nothing opens.
     ASSERT_TRUE(fs::exists(kFakeTime)) << "scripts/setup installs libfaketime";
     std::string started;
-    const nlohmann::json moved = RunWithClockMoved("wait TabButton3 30\nsleep 1\n", "+30d", &started);
-    std::time_t ahead = std::time(nullptr) + 29 * 86400;
+    const nlohmann::json moved = RunWithClockMoved(kOpenAndWaitForTheTime, "+20h", &started);
+    std::time_t ahead = std::time(nullptr) + 19 * 3600;
     std::tm aheadUtc{};
     gmtime_r(&ahead, &aheadUtc);
-    char aheadText[16];
-    std::strftime(aheadText, sizeof aheadText, "%Y-%m-%d", &aheadUtc);
-    EXPECT_GE(started.substr(started.find("started ") + 8, 10), std::string(aheadText)) << "the clock was moved: " << started;
+    char aheadText[32];
+    std::strftime(aheadText, sizeof aheadText, "%Y-%m-%d %H:%M", &aheadUtc);
+    EXPECT_GE(started.substr(started.find("started ") + 8, 16), std::string(aheadText)) << "the clock was moved: " << started;
     EXPECT_EQ(moved["trustedTime"], Iso(kTrusted));
     for (const char* key : {"DailyGift", "CoinPackage"}) {
         EXPECT_EQ(Package(moved, key)["ready"], false) << key;
@@ -169,13 +181,7 @@ TEST_F(FreePackagesRun, PackagesOpenOnTheTrustedTimeAndCountDownFromItInTheNextR
 
     // An hour of trusted time later.
     now = kTrusted + 3600;
-    const nlohmann::json second = Run(
-        "wait TabButton3 30\n"
-        "sleep 1\n"
-        "click TabButton3\n"
-        "wait StoreTab2 3\n"
-        "click StoreTab2\n"
-        "sleep 0.5\n");
+    const nlohmann::json second = Run(kOpenAndWaitForTheTime);
     EXPECT_EQ(second["trustedTime"], Iso(kTrusted + 3600));
     const int dailyLeft = Package(second, "DailyGift")["remainingSeconds"];
     const int coinLeft = Package(second, "CoinPackage")["remainingSeconds"];
@@ -195,7 +201,7 @@ TEST_F(FreePackagesRun, WithoutATimeServiceThePackagesWaitInTheirNoConnectionLoo
         closed = probe.Url("");
     }
     UseTimeService(closed);
-    const nlohmann::json store = Run("wait TabButton3 30\nsleep 45\n");
+    const nlohmann::json store = Run("wait TabButton3 30\nsleep 80\n");
     EXPECT_EQ(store["timeRequests"], 4);
     EXPECT_TRUE(store["trustedTime"].is_null());
     for (const char* key : {"DailyGift", "CoinPackage", "GemPackage"}) {

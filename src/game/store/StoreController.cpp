@@ -229,7 +229,10 @@ void StoreController::FixedUpdate() {
         notifyIconTimePeriod -= vex::Time::fixedDeltaTime();
         return;
     }
-    notifyIconTimePeriod = vex::Random::Range(BadgePulse::kPeriodMin, BadgePulse::kPeriodMax);
+    // The pulse's own generator: a badge that happens to be lit never changes what the shared
+    // generator deals the battle in a seeded run.
+    notifyIconTimePeriod = BadgePulse::kPeriodMin +
+                           static_cast<float>(pulseRandom_.NextDouble()) * (BadgePulse::kPeriodMax - BadgePulse::kPeriodMin);
     SetNotifyAnimationState(true);
 }
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 
 namespace vex {
@@ -126,6 +127,7 @@ protected:
 
 private:
     float recountIn_ = kBadgeRecountPeriod;
+    vex::SeededRandom pulseRandom_{0x5704e};
     int shownCount_ = 0;
     // Recolours the video button's caption.
     void SetVideoButton(bool interactable);
