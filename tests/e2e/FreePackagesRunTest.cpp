@@ -50,7 +50,8 @@ const std::string kOpenAndWaitForTheTime =
     "click TabButton3\n"
     "wait StoreTab2 3\n"
     "click StoreTab2\n"
-    "wait CollectGemPackage 60\n";
+    "wait CollectGemPackage 60\n"
+    "sleep 0.5\n";  // the countdowns' first frames with the time
 
 class FreePackagesRun : public ::testing::Test {
 protected:
