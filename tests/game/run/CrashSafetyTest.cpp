@@ -26,6 +26,7 @@
 #include "engine/services/TimeService.h"
 #include "game/store/DailyGiftController.h"
 #include "game/store/PackageTimeChecker.h"
+#include "game/store/RateUsController.h"
 #include "game/store/StoreController.h"
 #include "game/store/TimeChecker.h"
 #include "game/store/TimeRequestSource.h"
@@ -262,6 +263,19 @@ std::vector<Kind> Kinds() {
                      // The prize's gems are still flying.
                      0.5f,
                      [](GameController*) { return Snapshot{Gems(), Prefs::GetInt(Constants::bossKilled)}; }});
+    kinds.push_back({"RatingPrize",
+                     [](const std::string&) { Prefs::SetInt(Constants::gemCount, 10); },
+                     OnGems,
+                     [](GameController* g) {
+                         g->lastReachedWave = 10;
+                         g->RateUsEvent();
+                         RunFor(1.0f);  // the prompt unfolds
+                         g->rateUsController->SetRateUsPanel(2);
+                         g->rateUsController->Rate();
+                     },
+                     // The gems are still flying.
+                     0.5f,
+                     [](GameController*) { return Snapshot{Gems(), Prefs::GetInt(Constants::rateUs)}; }});
     kinds.push_back({"AchievementClaim",
                      [](const std::string& folder) {
                          Prefs::SetInt(Constants::gemCount, 10);
@@ -323,6 +337,7 @@ protected:
     // time stopped so that no wave starts meanwhile.
     GameController* Launch() {
         vextest::ResetEngine();
+        RateUsController::rateUsFlag = false;  // a new run of the program
         EXPECT_TRUE(Prefs::Open(dir_.path()));
         GameController* game = LoadGame();
         vex::Time::SetTimeScale(0);

@@ -33,6 +33,7 @@
 #include "game/run/GameController.h"
 #include "game/scenes/GameScene.h"
 #include "game/store/AdManager.h"
+#include "game/store/RateUsController.h"
 #include "game/store/StoreController.h"
 #include "game/store/TimeChecker.h"
 #include "game/store/TimeRequestSource.h"
@@ -62,6 +63,7 @@ protected:
         TimeChecker::notificationFlag = false;
         TimeChecker::requestCount = 0;
         TimeChecker::timeRequests = 0;
+        RateUsController::rateUsFlag = false;  // answered at most once per program run
     }
     void TearDown() override {
         EngineTest::TearDown();
