@@ -85,7 +85,12 @@ TEST_F(StoreRun, ExchangeVideoAndGemPackShowInTheDumpThePrefsAndAnalytics) {
     ASSERT_EQ(store["prices"].size(), 6u);
     EXPECT_EQ(store["prices"][0], "$0.99 USD");
     EXPECT_EQ(store["prices"][5], "$99.99 USD");
-    EXPECT_EQ(store["badge"], 0);
+    // The badge counts the free packages that are ready: the hourglass from the first run, the
+    // others only once a time service has answered.
+    int ready = 0;
+    for (const nlohmann::json& package : store["packages"]) ready += package["ready"] == true;
+    EXPECT_GE(ready, 1);
+    EXPECT_EQ(store["badge"], ready);
 
     // Stored: 300 - 25 + 15000 gems; 100 + 50 (the exchange) + 45 (the video) coins.
     auto prefs = RunProgram(kBin, {"prefs", "dump", "--data-dir", data});

@@ -148,7 +148,11 @@ async function main() {
   // The remote tuning the game fetches through the browser: the barriers' health changed.
   const tuned = { towerUpgradeMultiplier: 1.35, enemyHealthMultiplier: 1.07, barrierMaxHealth: 77, extraGiftLevelPeriod: 5 };
   const server = await serve(folder, 0, {
-    extra: { "/test-tuning.json": { body: JSON.stringify({ GameData: JSON.stringify(tuned) }) } },
+    extra: {
+      "/test-tuning.json": { body: JSON.stringify({ GameData: JSON.stringify(tuned) }) },
+      // The trusted time of day for the store's free packages, from this machine.
+      "/api/timezone/Europe/London": { body: JSON.stringify({ utc_datetime: new Date().toISOString() }) },
+    },
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), "vexmoor-web-test-"));
@@ -175,7 +179,7 @@ async function main() {
 
     await page.evaluateOnNewDocument((settings) => {
       window.vexmoorSettings = settings;
-    }, JSON.stringify({ remoteConfigUrl: `${url}test-tuning.json` }));
+    }, JSON.stringify({ remoteConfigUrl: `${url}test-tuning.json`, timeServiceHost: url.replace(/\/$/, "") }));
 
     const started = Date.now();
     await page.goto(url, { waitUntil: "load" });

@@ -42,6 +42,7 @@
 #include "game/ui/SaveProblemNotice.h"
 #include "game/store/ExtraGiftController.h"
 #include "game/store/RateUsController.h"
+#include "game/store/TimeChecker.h"
 #include "game/towers/TowerController.h"
 #include "game/towers/TowerPrefabs.h"
 #include "game/tutorial/TutorialSystem.h"
@@ -174,6 +175,8 @@ void BuildSystems(GameController* game, EnemySpawner* spawner) {
     BuildTutorial();
     game->extraGiftController = GameObject::Create("ExtraGiftController")->AddComponent<ExtraGiftController>();
     BuildExtraGift(game->extraGiftController.Get());
+    // The trusted clock of the store's timed packages (they are handed to it with the store).
+    GameObject::Create("TimeChecker")->AddComponent<TimeChecker>();
     boss->eventSystem = GameObject::Create("EventSystem")->AddComponent<vex::EventSystem>();
 }
 

@@ -1,10 +1,19 @@
 #include "game/scenes/StoreBuilder.h"
 
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/io/Json.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
@@ -13,9 +22,13 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/SceneKit.h"
+#include "game/store/DailyGiftController.h"
 #include "game/store/InAppPurchaseController.h"
 #include "game/store/InAppSystem.h"
+#include "game/store/PackageTimeChecker.h"
+#include "game/store/PackageTimer.h"
 #include "game/store/StoreController.h"
+#include "game/store/TimeChecker.h"
 #include "game/ui/SpriteMap.h"
 
 namespace vexgame {
@@ -33,6 +46,7 @@ using scenekit::MakeText;
 
 constexpr const char* kBodyPath = "TabBar/TabPanels/StorePanel/Body";
 constexpr const char* kEntryTabPath = "TabBar/Bar/TabButtons/TabButton3";
+constexpr const char* kFreeContentName = "content/FreePackages";
 
 constexpr Color kCream{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr Color kGold{1.0f, 0.85f, 0.32f, 1.0f};
@@ -126,43 +140,289 @@ void BuildGemPage(StoreController* store, Transform* page) {
     }
 }
 
-// Page 2: the video coins and the coin gift, with the room below for the timed packages.
+// The free page's cards: two rows of three, the daily gift taking two places.
+constexpr Vector2 kCard{300, 206};
+constexpr Vector2 kDailySlot{-160, 106};
+constexpr Vector2 kVideoSlot{315, 106};
+
+// What the free page's packages are, from the content file.
+struct TimedPackageContent {
+    std::string key;
+    int seconds = 86400;
+    bool isCoin = true;
+    int value = 0;
+};
+struct FreePackagesContent {
+    std::vector<TimedPackageContent> timed;
+    TimedPackageContent daily{"DailyGift", 86400, true, 0};
+    std::vector<std::string> deck;
+    TimedPackageContent gameTime{"TimerPackage", 900, true, 30};
+    bool hasGameTime = false;
+};
+
+TimedPackageContent ReadPackage(const nlohmann::ordered_json& entry) {
+    TimedPackageContent p;
+    p.key = entry.at("key").get<std::string>();
+    p.seconds = std::clamp(entry.at("seconds").get<int>(), 1, 366 * 86400);
+    p.isCoin = entry.value("isCoin", true);
+    p.value = std::clamp(entry.value("value", 0), 0, 1000000);
+    if (p.key.empty()) throw std::runtime_error("a package needs a key");
+    return p;
+}
+
+FreePackagesContent LoadFreePackages() {
+    FreePackagesContent content;
+    std::optional<std::string> text = vex::Resources::LoadText(kFreeContentName);
+    std::string error;
+    std::optional<nlohmann::ordered_json> json = text ? vex::Json::Parse(*text, &error) : std::nullopt;
+    if (!json || !json->is_object()) {
+        vex::Log::Warning(std::string("Store: ") + kFreeContentName + " cannot be read" + (error.empty() ? "" : " (" + error + ")"));
+        return content;
+    }
+    try {
+        if (auto it = json->find("timedPackages"); it != json->end() && it->is_array())
+            for (const nlohmann::ordered_json& entry : *it) content.timed.push_back(ReadPackage(entry));
+        if (auto it = json->find("dailyGift"); it != json->end() && it->is_object()) {
+            content.daily = ReadPackage(*it);
+            for (const nlohmann::ordered_json& gift : it->at("deck")) {
+                const std::string entry = gift.get<std::string>();
+                if (DailyGiftController::IsGiftEntry(entry)) content.deck.push_back(entry);
+                else vex::Log::Warning("Store: the gift \"" + entry + "\" is not a number, a space and a label");
+            }
+        }
+        if (auto it = json->find("gameTimePackage"); it != json->end() && it->is_object()) {
+            content.gameTime = ReadPackage(*it);
+            content.hasGameTime = true;
+        }
+    } catch (const std::exception& e) {
+        vex::Log::Warning(std::string("Store: ") + kFreeContentName + " is malformed (" + e.what() + ")");
+    }
+    return content;
+}
+
+// A card's collect button with its caption, unusable (and its caption passive) at first.
+vex::Button* MakeCollectButton(const std::string& name, Transform* parent, Vector2 position, Vector2 size,
+                               const char* label, vex::Text** caption) {
+    vex::Button* button = MakeButton(name, parent, "ui_btn_green", position, size);
+    button->SetInteractable(false);
+    const Color passive = SpriteMap::instance ? SpriteMap::instance->passiveTextColor : Color{0.78f, 0.78f, 0.82f, 1};
+    *caption = Caption("Caption", button->transform(), label, 30, {0, 3}, {size.x - 20, size.y - 10}, passive);
+    if (SpriteMap::instance)
+        if (auto* shadow = (*caption)->GetComponent<vex::Shadow>()) shadow->SetEffectColor(SpriteMap::instance->shadowColor);
+    return button;
+}
+
+// The countdown: its frame, and the text over it (the text stays when the frame goes).
+vex::Text* MakeCountdown(Transform* parent, Vector2 position, float width, vex::GameObject** frame) {
+    RectTransform* f = MakeRect("TimerFrame", parent, {0.5f, 0.5f}, position, {width, 46});
+    AddImage(f, "store_timer_frame");
+    *frame = f->gameObject();
+    return Caption("Time", parent, "--:--:--", 28, position + Vector2{0, 1}, {width, 40}, kGold);
+}
+
+// The cover of a package that waits for the trusted time.
+vex::GameObject* MakeNoConnection(Transform* card) {
+    RectTransform* cover = MakeStretched("NoConnection", card, {6, 6}, {-6, -6});
+    AddImage(cover, "store_no_connection", Color::White(), true);
+    AddIcon("Signal", cover->transform(), "store_no_signal", {0, 22}, {84, 84});
+    Caption("Caption", cover->transform(), "NO CONNECTION", 26, {0, -52}, {280, 40});
+    return cover->gameObject();
+}
+
+// A package's own badge on its card's top-right corner (`inset` in from the corner).
+vex::GameObject* MakeCardBadge(Transform* card, float inset = 4.0f) {
+    RectTransform* badge = MakeRect("Badge", card, {1, 1}, {-inset, -inset}, {56, 56});
+    AddImage(badge, "ui_badge");
+    Caption("Mark", badge->transform(), "!", 34, {0, 1}, {56, 48}, Color::White());
+    badge->gameObject()->SetActive(false);
+    return badge->gameObject();
+}
+
+// A timed package's card: its picture, title, prize, countdown, collect button, badge and cover.
+PackageTimeChecker* BuildTimedPackage(StoreController* store, Transform* page, const TimedPackageContent& content,
+                                      Vector2 position, Vector2 size, const char* picture, const char* title,
+                                      vex::Text** prizeText) {
+    RectTransform* card = MakeRect(content.key, page, {0.5f, 0.5f}, position, size);
+    AddImage(card, "store_card");
+    Transform* c = card->transform();
+    AddIcon("Icon", c, picture, {-96, 44}, {86, 86});
+    Ink("Title", c, title, 26, {34, 70}, {180, 40});
+    vex::Text* prize = Ink("Amount", c, std::to_string(content.value), 34, {62, 30}, {120, 44});
+    AddIcon("PrizeIcon", prize->transform(), content.isCoin ? "ui_icon_coin" : "ui_icon_gem", {-70, 0}, {40, 40});
+    *prizeText = prize;
+    vex::GameObject* frame = nullptr;
+    vex::Text* time = MakeCountdown(c, {0, -18}, 250, &frame);
+    vex::Text* caption = nullptr;
+    vex::Button* collect = MakeCollectButton("Collect" + content.key, c, {0, -70}, {250, 58}, "COLLECT", &caption);
+
+    auto* package = card->gameObject()->AddComponent<PackageTimeChecker>();
+    package->storeController = store;
+    package->packagePrefsKey = content.key;
+    package->maxSeconds = content.seconds;
+    package->isCoin = content.isCoin;
+    package->value = content.value;
+    package->collectButton = collect;
+    package->collectText = caption;
+    package->timeText = time;
+    package->timerObject = frame;
+    package->notifyObject = MakeCardBadge(c);
+    package->noConnectionObject = MakeNoConnection(c);
+    vex::Ref<PackageTimeChecker> ref = package;
+    collect->onClick.Connect([ref] {
+        if (PackageTimeChecker* p = ref.Get()) p->CollectReward();
+    });
+    return package;
+}
+
+// The daily gift across the page's top: the gift box in its glow, the prize that pops out
+// of it, the countdown and the open button.
+DailyGiftController* BuildDailyGift(StoreController* store, Transform* page, const FreePackagesContent& content) {
+    RectTransform* card = MakeRect(content.daily.key, page, {0.5f, 0.5f}, kDailySlot, {630, 206});
+    AddImage(card, "store_card");
+    Transform* c = card->transform();
+    vex::Image* glow = AddIcon("Glow", c, "store_gift_glow", {-200, 0}, {230, 230});
+    glow->SetColor({1, 1, 1, 0});
+    RectTransform* box = MakeRect("GiftPackage", c, {0.5f, 0.5f}, {-200, 0}, {160, 160});
+    vex::Image* boxImage = AddImage(box, "store_gift_active");
+    vex::Text* coinPrize = Caption("PrizeCoin", c, "0", 56, {-180, 0}, {200, 80}, kGold);
+    AddIcon("CoinIcon", coinPrize->transform(), "ui_icon_coin", {-90, 0}, {60, 60});
+    vex::Text* gemPrize = Caption("PrizeGem", c, "0", 56, {-180, 0}, {200, 80}, kGold);
+    AddIcon("GemIcon", gemPrize->transform(), "ui_icon_gem", {-90, 0}, {60, 60});
+    for (vex::Text* prize : {coinPrize, gemPrize}) prize->transform()->SetLocalScale({0, 0, 1});
+
+    Ink("Title", c, "DAILY GIFT", 40, {96, 66}, {380, 52});
+    Ink("Subtitle", c, "A new gift every day", 24, {96, 30}, {380, 34});
+    vex::GameObject* frame = nullptr;
+    vex::Text* time = MakeCountdown(c, {96, -16}, 290, &frame);
+    vex::Text* caption = nullptr;
+    vex::Button* open = MakeCollectButton("DailyGiftCollect", c, {96, -68}, {290, 62}, "OPEN", &caption);
+
+    auto* package = card->gameObject()->AddComponent<PackageTimeChecker>();
+    package->storeController = store;
+    package->packagePrefsKey = content.daily.key;
+    package->maxSeconds = content.daily.seconds;
+    package->collectButton = open;
+    package->collectText = caption;
+    package->timeText = time;
+    package->timerObject = frame;
+    package->notifyObject = MakeCardBadge(c, 18.0f);  // the top row's corner would be clipped
+    package->noConnectionObject = MakeNoConnection(c);
+
+    auto* daily = card->gameObject()->AddComponent<DailyGiftController>();
+    daily->storeController = store;
+    daily->packageTimeChecker = package;
+    daily->packageTransform = box->transform();
+    daily->timerImage = frame;
+    daily->packageCollectButton = open;
+    daily->packageImage = boxImage;
+    daily->packageActiveImage = vex::Sprites::Get("store_gift_active");
+    daily->packagePassiveImage = vex::Sprites::Get("store_gift_passive");
+    daily->packageLightImage = glow;
+    daily->originalGiftList = content.deck;
+    daily->timerText = time;
+    daily->prizeTextCoin = coinPrize;
+    daily->prizeTextGem = gemPrize;
+    package->dailyGiftController = daily;
+    vex::Ref<DailyGiftController> ref = daily;
+    open->onClick.Connect([ref] {
+        if (DailyGiftController* d = ref.Get()) d->CollectDailyGift();
+    });
+    return daily;
+}
+
+// The package that counts game time: no trusted clock needed, so no cover.
+PackageTimer* BuildGameTimePackage(StoreController* store, Transform* page, const TimedPackageContent& content,
+                                   Vector2 position, Vector2 size) {
+    RectTransform* card = MakeRect(content.key, page, {0.5f, 0.5f}, position, size);
+    AddImage(card, "store_card");
+    Transform* c = card->transform();
+    AddIcon("Icon", c, "store_package_timer", {-96, 44}, {86, 86});
+    Ink("Title", c, "HOURGLASS", 26, {34, 70}, {180, 40});
+    vex::Text* prize = Ink("Amount", c, std::to_string(content.value), 34, {62, 30}, {120, 44});
+    AddIcon("PrizeIcon", prize->transform(), content.isCoin ? "ui_icon_coin" : "ui_icon_gem", {-70, 0}, {40, 40});
+    vex::GameObject* frame = nullptr;
+    vex::Text* time = MakeCountdown(c, {0, -18}, 250, &frame);
+    vex::Text* caption = nullptr;
+    vex::Button* collect = MakeCollectButton("Collect" + content.key, c, {0, -70}, {250, 58}, "COLLECT", &caption);
+    auto* timer = time->gameObject()->AddComponent<PackageTimer>();
+    timer->storeController = store;
+    timer->seconds = static_cast<float>(content.seconds);
+    timer->timerPrefsKey = content.key;
+    timer->isCoin = content.isCoin;
+    timer->value = content.value;
+    timer->collectButton = collect;
+    timer->collectText = caption;
+    timer->timerText = time;
+    vex::Ref<PackageTimer> ref = timer;
+    collect->onClick.Connect([ref] {
+        if (PackageTimer* t = ref.Get()) t->Collect();
+    });
+    return timer;
+}
+
+// Page 2: the daily gift and the video coins in the top row; below them the coin and gem
+// packages and the hourglass.
+
 void BuildFreePage(StoreController* store, Transform* page) {
-    constexpr Vector2 kCard{460, 440};
-    RectTransform* video = MakeRect("VideoCoins", page, {0.5f, 0.5f}, {-240, 0}, kCard);
+    RectTransform* video = MakeRect("VideoCoins", page, {0.5f, 0.5f}, kVideoSlot, kCard);
     AddImage(video, "store_card");
     Transform* v = video->transform();
-    AddIcon("Icon", v, "ui_icon_ad", {0, 118}, {150, 150});
-    Ink("Title", v, "FREE COINS", 40, {0, 20}, {420, 56});
-    vex::Text* reward = Ink("Reward", v, "45", 48, {24, -40}, {240, 64});
-    AddIcon("CoinIcon", reward->transform(), "ui_icon_coin", {-96, 0}, {52, 52});
-    vex::Button* watch = MakeButton("StoreVideoButton", v, "ui_btn_green", {0, -140}, {300, 106});
+    AddIcon("Icon", v, "ui_icon_ad", {-96, 44}, {86, 86});
+    Ink("Title", v, "FREE COINS", 28, {44, 70}, {200, 40});
+    vex::Text* reward = Ink("Reward", v, "45", 34, {62, 30}, {120, 44});
+    AddIcon("CoinIcon", reward->transform(), "ui_icon_coin", {-70, 0}, {40, 40});
+    vex::Button* watch = MakeButton("StoreVideoButton", v, "ui_btn_green", {0, -52}, {250, 76});
     watch->SetInteractable(false);
     const Color passive = SpriteMap::instance ? SpriteMap::instance->passiveTextColor : Color{0.78f, 0.78f, 0.82f, 1};
-    vex::Text* caption = Caption("Watch", watch->transform(), "WATCH", 44, {0, 4}, {280, 70}, passive);
+    vex::Text* caption = Caption("Watch", watch->transform(), "WATCH", 34, {0, 3}, {230, 60}, passive);
     if (SpriteMap::instance)
         if (auto* shadow = caption->GetComponent<vex::Shadow>()) shadow->SetEffectColor(SpriteMap::instance->shadowColor);
     vex::Ref<StoreController> owner = store;
     watch->onClick.Connect([owner] {
         if (StoreController* s = owner.Get()) s->ShowRewardedVideoForCoins();
     });
-
-    RectTransform* gift = MakeRect("CoinGift", page, {0.5f, 0.5f}, {240, 0}, kCard);
-    AddImage(gift, "store_card");
-    Transform* g = gift->transform();
-    AddIcon("Chest", g, "store_chest", {0, 112}, {190, 178});
-    Ink("Title", g, "COIN GIFT", 40, {0, 20}, {420, 56});
-    vex::Text* amount = Ink("Amount", g, "12", 48, {24, -40}, {240, 64});
-    AddIcon("CoinIcon", amount->transform(), "ui_icon_coin", {-96, 0}, {52, 52});
-    RectTransform* soon = MakeRect("Soon", g, {0.5f, 0.5f}, {0, -140}, {360, 90});
-    AddImage(soon, "store_ribbon");
-    Caption("Caption", soon->transform(), "COMING SOON", 32, {0, 2}, {290, 60});
-    // Where the timed packages go.
-    MakeStretched("Packages", page)->gameObject()->SetActive(false);
-
     store->rewardAdButton = watch;
     store->rewardAdGiftText = reward;
-    store->coinGiftText = amount;
+
+    const FreePackagesContent content = LoadFreePackages();
+    TimeChecker* clock = nullptr;
+    if (vex::GameObject* go = vex::GameObject::Find("TimeChecker")) clock = go->GetComponent<TimeChecker>();
+    auto addTimed = [&](PackageTimeChecker* package) {
+        store->timedPackages.push_back(package);
+        vex::Ref<PackageTimeChecker> ref = package;
+        store->packageTimers.push_back([ref] {
+            PackageTimeChecker* p = ref.Get();
+            return p && p->GetPackageState();
+        });
+        if (clock) clock->packageTimeCheckers.push_back(package);
+    };
+    if (!content.deck.empty()) {
+        DailyGiftController* daily = BuildDailyGift(store, page, content);
+        store->dailyGiftController = daily;
+        addTimed(daily->packageTimeChecker.Get());
+    }
+    const Vector2 slots[] = {{-315, -106}, {0, -106}};
+    const char* pictures[] = {"store_package_coin", "store_package_gem"};
+    const char* titles[] = {"COIN SACK", "GEM CASKET"};
+    for (size_t i = 0; i < content.timed.size() && i < 2; ++i) {
+        vex::Text* prize = nullptr;
+        PackageTimeChecker* package =
+            BuildTimedPackage(store, page, content.timed[i], slots[i], kCard, content.timed[i].isCoin ? pictures[0] : pictures[1],
+                              content.timed[i].isCoin ? titles[0] : titles[1], &prize);
+        // A coin package worth 0 pays the store's coin gift, and shows it.
+        if (content.timed[i].isCoin && content.timed[i].value == 0) store->coinGiftText = prize;
+        addTimed(package);
+    }
+    if (content.hasGameTime) {
+        PackageTimer* timer = BuildGameTimePackage(store, page, content.gameTime, {315, -106}, kCard);
+        store->gameTimePackages.push_back(timer);
+        vex::Ref<PackageTimer> ref = timer;
+        store->packageTimers.push_back([ref] {
+            PackageTimer* t = ref.Get();
+            return t && t->GetPackageState();
+        });
+    }
+    if (clock) clock->storeController = store;
 }
 
 }  // namespace

@@ -24,13 +24,18 @@ const NotificationExample::Reminder& NotificationExample::DailyGiftReminder() {
     return reminder;
 }
 
+vex::SeededRandom& NotificationExample::MessageRandom() {
+    static vex::SeededRandom random(0x6e07e5);
+    return random;
+}
+
 vex::LocalNotification NotificationExample::Build(const Reminder& reminder) {
     vex::LocalNotification n;
     n.identifier = reminder.identifier;
     n.delaySeconds = static_cast<std::int64_t>(reminder.delayHours) * 3600;
     n.title = kTitle;
     if (!reminder.messages.empty())
-        n.message = reminder.messages[static_cast<size_t>(vex::Random::Range(0, static_cast<int>(reminder.messages.size())))];
+        n.message = reminder.messages[static_cast<size_t>(MessageRandom().Next(static_cast<int>(reminder.messages.size())))];
     n.ticker = kTicker;
     n.sound = true;
     n.vibration = true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/services/LocalNotifications.h"
 
 namespace vexgame {
@@ -41,6 +42,9 @@ public:
     static const Reminder& DailyGiftReminder();
     // What the service is handed for `reminder`, with a message drawn from its list.
     static vex::LocalNotification Build(const Reminder& reminder);
+    // The reminder texts' own generator (the one piece of mutable state here): a reminder
+    // scheduled mid-battle never changes what the shared generator deals a seeded battle.
+    static vex::SeededRandom& MessageRandom();
 
     // Cancels reminders 0, 1 and 2, logs "Start" and sends them again, in that order.
     void StartNotif();

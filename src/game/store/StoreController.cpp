@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/io/Prefs.h"
 #include "engine/services/Haptics.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -17,11 +18,16 @@
 #include "game/analytics/EventManager.h"
 #include "game/currency/CurrencyController.h"
 #include "game/defences/BossSystem.h"
+#include "game/run/Constants.h"
 #include "game/run/GameController.h"
 #include "game/run/Storage.h"
 #include "game/store/AdManager.h"
+#include "game/store/DailyGiftController.h"
 #include "game/store/InAppPurchaseController.h"
 #include "game/store/InAppSystem.h"
+#include "game/store/PackageTimeChecker.h"
+#include "game/store/PackageTimer.h"
+#include "game/store/TimeChecker.h"
 #include "game/ui/SpriteMap.h"
 
 namespace vexgame {
@@ -44,6 +50,8 @@ int StoreController::GemCostOf(int packageIndex) {
 }
 
 void StoreController::Start() {
+    // A daily gift opened just before the game last ended is paid now if it was not yet.
+    DailyGiftController::PayOwedPrize();
     OpenStorePanelTab(0);
     if (InAppSystem::instance) InAppSystem::instance->storeController = this;
     Invoke([this] { CheckStoreButtons(); }, kFirstCheckDelay);
@@ -181,6 +189,7 @@ void StoreController::CheckPackageTimers() {
     int count = 0;
     for (const std::function<bool()>& ready : packageTimers)
         if (ready && ready()) ++count;
+    shownCount_ = count;
     if (count == 0) {
         SetActive(notifyObject, false);
         SetActive(notifyObjectWithCount, false);
@@ -220,7 +229,10 @@ void StoreController::FixedUpdate() {
         notifyIconTimePeriod -= vex::Time::fixedDeltaTime();
         return;
     }
-    notifyIconTimePeriod = vex::Random::Range(BadgePulse::kPeriodMin, BadgePulse::kPeriodMax);
+    // The pulse's own generator: a badge that happens to be lit never changes what the shared
+    // generator deals the battle in a seeded run.
+    notifyIconTimePeriod = BadgePulse::kPeriodMin +
+                           static_cast<float>(pulseRandom_.NextDouble()) * (BadgePulse::kPeriodMax - BadgePulse::kPeriodMin);
     SetNotifyAnimationState(true);
 }
 
@@ -237,8 +249,23 @@ int StoreController::BadgeCount() const {
 }
 
 void StoreController::CheckDailyPackageAnimationState(bool isActive) {
-    // The daily gift packages shake only while the store is open; the store has none yet.
+    // The daily gift shakes while it is ready and the store is open.
     storePanelIsActive = isActive;
+    if (DailyGiftController* daily = dailyGiftController.Get())
+        daily->PackageShakeAnimations(isActive && daily->GetPackageState());
+}
+
+void StoreController::Update() {
+    if (packageTimers.empty()) return;
+    recountIn_ -= vex::Time::unscaledDeltaTime();
+    if (recountIn_ > 0) return;
+    recountIn_ = kBadgeRecountPeriod;
+    int ready = 0;
+    for (const vex::Ref<PackageTimeChecker>& ref : timedPackages)
+        if (const PackageTimeChecker* p = ref.Get(); p && p->ReadyNow()) ++ready;
+    for (const vex::Ref<PackageTimer>& ref : gameTimePackages)
+        if (const PackageTimer* p = ref.Get(); p && p->ReadyNow()) ++ready;
+    if (ready != shownCount_) CheckPackageTimers();
 }
 
 void StoreController::BuyGemPack(int /*packIndex*/) { vex::Haptics::Get().LightImpact(); }
@@ -260,6 +287,17 @@ nlohmann::ordered_json StoreController::Dump() const {
     }
     out["prices"] = std::move(prices);
     out["badge"] = BadgeCount();
+    const TimeChecker* clock = TimeChecker::instance;
+    out["trustedTime"] = clock ? clock->Dump()["trustedTime"] : nlohmann::ordered_json(nullptr);
+    out["timeRequests"] = TimeChecker::timeRequests;
+    nlohmann::ordered_json packages = nlohmann::ordered_json::array();
+    for (const vex::Ref<PackageTimeChecker>& ref : timedPackages)
+        if (const PackageTimeChecker* p = ref.Get()) packages.push_back(p->Dump());
+    for (const vex::Ref<PackageTimer>& ref : gameTimePackages)
+        if (const PackageTimer* p = ref.Get()) packages.push_back(p->Dump());
+    out["packages"] = std::move(packages);
+    out["giftList"] = vex::Prefs::GetString(DailyGiftController::kGiftListKey);
+    out["dailyRewardDayIndex"] = vex::Prefs::GetInt(Constants::dailyRewardDayIndex);
     return out;
 }
 

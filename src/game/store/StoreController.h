@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 
 namespace vex {
@@ -26,12 +27,21 @@ class Transform;
 
 namespace vexgame {
 
+class DailyGiftController;
+class PackageTimeChecker;
+class PackageTimer;
+
 class StoreController : public vex::Component {
 public:
     // The open tab.
     int tabIndex = 0;
+    // The daily gift packages.
+    vex::Ref<DailyGiftController> dailyGiftController;
     // Whether each timed package on the store pages is ready to collect, in page order.
     std::vector<std::function<bool()>> packageTimers;
+    // The free packages behind packageTimers: on the trusted clock, and on game time.
+    std::vector<vex::Ref<PackageTimeChecker>> timedPackages;
+    std::vector<vex::Ref<PackageTimer>> gameTimePackages;
     // Child i is the button of tab i.
     vex::Ref<vex::Transform> tabButtons;
     // Child i is the page of tab i; it carries the scroll view whose content is the open page.
@@ -106,12 +116,19 @@ public:
     // Game time from the first frame to the first button check.
     static constexpr float kFirstCheckDelay = 1.0f;
     static constexpr int kMaxVideos = 3;
+    // Real seconds between recounts of the ready packages, so that a countdown that ends
+    // while the store is closed lights the badges.
+    static constexpr float kBadgeRecountPeriod = 1.0f;
 
 protected:
     void Start() override;
     void FixedUpdate() override;
+    void Update() override;
 
 private:
+    float recountIn_ = kBadgeRecountPeriod;
+    vex::SeededRandom pulseRandom_{0x5704e};
+    int shownCount_ = 0;
     // Recolours the video button's caption.
     void SetVideoButton(bool interactable);
     void SetNotifyAnimationState(bool state);

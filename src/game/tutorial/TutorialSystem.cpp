@@ -1,5 +1,7 @@
 #include "game/tutorial/TutorialSystem.h"
 
+#include "game/store/TimeChecker.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -60,10 +62,10 @@ vex::Button* ButtonOf(vex::Transform* t) {
     return t->gameObject()->GetComponentInChildren<vex::Button>(true);
 }
 
-// Hands the trusted clock its connection check. The clock's object carries the check; until
-// the trusted-time component is part of the game only the request is written to the log.
+// Hands the trusted clock its connection check: the clock's object carries the check.
 void RequestConnectionCheck(vex::GameObject& checker) {
     vex::Log::Info("Tutorial: connection check asked of " + checker.name());
+    if (auto* clock = checker.GetComponent<TimeChecker>()) clock->ConnectionCheck();
 }
 
 }  // namespace

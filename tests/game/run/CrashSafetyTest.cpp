@@ -23,8 +23,13 @@
 #include "game/powerups/PowerUpController.h"
 #include "game/powerups/UpgradablePowerUp.h"
 #include "game/store/InAppPurchaseController.h"
+#include "engine/services/TimeService.h"
+#include "game/store/DailyGiftController.h"
+#include "game/store/PackageTimeChecker.h"
 #include "game/store/RateUsController.h"
 #include "game/store/StoreController.h"
+#include "game/store/TimeChecker.h"
+#include "game/store/TimeRequestSource.h"
 #include "game/towers/Tower.h"
 #include "game/towers/TowerController.h"
 #include "game/towers/TowerEditor.h"
@@ -70,6 +75,9 @@ struct Kind {
     float later = 1.0f;
     // What the started program reads back.
     std::function<Snapshot(GameController*)> read;
+    // The prize is paid after the purchase was stored (owed meanwhile): a kill at the payment
+    // leaves the purchase, and the owed prize is paid at the next start.
+    bool paidAfterStoring = false;
 };
 
 void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
@@ -116,6 +124,25 @@ constexpr const char* kArrowUnlocked = R"({"activeTowerProperties":[],"towerLeve
 constexpr const char* kArrowStanding =
     R"({"activeTowerProperties":[{"towerIndex":0,"towerLevel":1,"towerType":"Arrow"}],)"
     R"("towerLevelDataList":[{"ID":"ArrowTower","towerLevel":1}]})";
+
+PackageTimeChecker* FreePackage(const std::string& key) {
+    for (const vex::Ref<PackageTimeChecker>& ref : Store()->timedPackages)
+        if (ref && ref->packagePrefsKey == key) return ref.Get();
+    return nullptr;
+}
+// The trusted clock asks and is answered, and the free packages hear the time.
+void TrustedTimeArrives() {
+    auto source = std::make_shared<ManualTimeSource>();
+    source->Answer(ManualTimeSource::BodyFor(*vex::ParseUtcIso("2031-03-14T09:26:53Z")));
+    TimeChecker::sourceOverride = source;
+    TimeChecker::instance->ConnectionCheck();
+    RunFor(0.05f);
+}
+Snapshot FreePackageState(const std::string& key) {
+    const std::string deck = Prefs::GetString(DailyGiftController::kGiftListKey);
+    return Snapshot{Coins(), Gems(), Prefs::HasKey(key), static_cast<int>(deck.size()),
+                    Prefs::GetInt(Constants::dailyRewardDayIndex)};
+}
 
 std::vector<Kind> Kinds() {
     std::vector<Kind> kinds;
@@ -277,6 +304,30 @@ std::vector<Kind> Kinds() {
                      },
                      1.0f,
                      [](GameController*) { return Snapshot{Gems()}; }});
+    kinds.push_back({"CoinPackage",
+                     [](const std::string&) { Prefs::SetInt(Constants::coinCount, 100); },
+                     OnCoins,
+                     [](GameController*) {
+                         TrustedTimeArrives();
+                         FreePackage("CoinPackage")->CollectReward();
+                     },
+                     1.0f,
+                     [](GameController*) { return FreePackageState("CoinPackage"); }});
+    Kind daily{"DailyGift",
+               [](const std::string&) {
+                   Prefs::SetInt(Constants::coinCount, 100);
+                   Prefs::SetString(DailyGiftController::kGiftListKey, "1 Coin-2 Gem");
+               },
+               OnCoins,
+               [](GameController*) {
+                   TrustedTimeArrives();
+                   Store()->dailyGiftController->CollectDailyGift();
+               },
+               // Within the second before the prize is paid.
+               0.5f,
+               [](GameController*) { return FreePackageState("DailyGift"); }};
+    daily.paidAfterStoring = true;
+    kinds.push_back(daily);
     return kinds;
 }
 
@@ -331,6 +382,7 @@ protected:
                 StepSeconds(kind.later);
                 ::_exit(kKilled);
             }
+            if (at == KillAt::Payment && kind.paidAfterStoring) StepSeconds(kind.later + 1.0f);
             ::_exit(5);  // the payment never came
         }
         int status = 0;
@@ -364,7 +416,7 @@ TEST_P(CrashSafetyTest, AKillAtAnyInstantLeavesThePaymentAndWhatItBoughtTogether
     for (KillAt at : {KillAt::Payment, KillAt::Commit, KillAt::Later}) {
         SCOPED_TRACE(Name(at));
         ASSERT_EQ(RunAndKill(at), kKilled);
-        EXPECT_EQ(ReadBack(), at == KillAt::Payment ? before : after);
+        EXPECT_EQ(ReadBack(), at == KillAt::Payment && !kind.paidAfterStoring ? before : after);
     }
     ASSERT_TRUE(Prefs::Open(dir_.path()));  // as the fixture expects to close it
 }

@@ -35,6 +35,8 @@
 #include "game/store/AdManager.h"
 #include "game/store/RateUsController.h"
 #include "game/store/StoreController.h"
+#include "game/store/TimeChecker.h"
+#include "game/store/TimeRequestSource.h"
 #include "support/AchievementReports.h"
 #include "support/EngineFixture.h"
 
@@ -55,6 +57,12 @@ protected:
         vex::Analytics::Set(std::move(analytics));
         GameController::tryAgainFlag = false;  // a new program run
         StoreController::rewardVideoCount = 0;  // counted per program run
+        // The trusted clock asks a source the test answers; the counts are per program run.
+        timeSource_ = std::make_shared<ManualTimeSource>();
+        TimeChecker::sourceOverride = timeSource_;
+        TimeChecker::notificationFlag = false;
+        TimeChecker::requestCount = 0;
+        TimeChecker::timeRequests = 0;
         RateUsController::rateUsFlag = false;  // answered at most once per program run
     }
     void TearDown() override {
@@ -67,6 +75,7 @@ protected:
         vex::Prefs::Close();
         vex::DataDir::Set(savedDir_);
         GameController::tryAgainFlag = false;
+        TimeChecker::sourceOverride.reset();
         EXPECT_EQ(GameController::instance, nullptr) << "unloading the scene clears the controller";
     }
 
@@ -221,6 +230,8 @@ protected:
     vex::RecordingHaptics* haptics_ = nullptr;
     vex::RecordingAnalytics* analytics_ = nullptr;
     vex::ManualRewardedAds* network_ = nullptr;
+    // What the trusted clock's requests get.
+    std::shared_ptr<ManualTimeSource> timeSource_;
 };
 
 }  // namespace vexgame::test
