@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/io/Prefs.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
@@ -86,6 +87,8 @@ bool Engine::Start(const EngineConfig& config, std::string& error) {
     app.AddAfterFixedStepHook([] { Physics2D::SyncTransforms(); });
     app.AddTweenHook([](float scaled, float unscaled) { Tweens::Update(scaled, unscaled); });
     app.AddDrawHook([] { Renderer::DrawFrame(); });
+    // Keys that wait for their moment are stored at most a second after they changed.
+    app.AddEndOfFrameHook([] { Prefs::FlushIfDue(); });
     // Tweens of the unloaded scene die with their objects; unlinked ones are dropped too.
     g_unloadConnection = SceneManager::sceneUnloaded().Connect([] { Tweens::KillUnlinked(); });
     InstallAutomation();
