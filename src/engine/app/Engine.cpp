@@ -76,7 +76,9 @@ bool Engine::Start(const EngineConfig& config, std::string& error) {
     // A headless run never hands an address to the desktop (a script pressing the support
     // mail button must not open a mail program on the machine).
     if (config.headless) AddressOpener::Set(std::make_unique<RecordingAddressOpener>());
-    AudioLibrary::Shared();  // synthesise every clip now, not mid-battle
+    // With a sound device every clip is synthesised now, not mid-battle; without one a
+    // clip is made only if something asks about it.
+    if (Audio::recorder() == nullptr) AudioLibrary::Shared().SynthesiseAll();
 
     App& app = App::Get();
     // Colliders follow their objects before touches are matched against them...
