@@ -7,7 +7,7 @@
 namespace vex {
 
 Collider2D::~Collider2D() {
-    if (body_) PhysicsWorld::Instance().Remove(this);
+    if (proxy_ >= 0) PhysicsWorld::Instance().Remove(this);
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
@@ -22,7 +22,7 @@ void Collider2D::OnEnable() { PhysicsWorld::Instance().Add(this); }
 void Collider2D::OnDisable() { PhysicsWorld::Instance().Remove(this); }
 
 void Collider2D::ShapeChanged() {
-    if (body_) Refresh();
+    if (proxy_ >= 0) Refresh();
 }
 
 void Collider2D::Refresh() {
