@@ -1,5 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -26,9 +28,12 @@ void Collider2D::ShapeChanged() {
 }
 
 void Collider2D::Refresh() {
+    const Vector2 previousCentre = shape_.centre;
     shape_ = ComputeShape(transform()->localToWorld());
     syncedVersion_ = transform()->version();
-    PhysicsWorld::Instance().Place(this);
+    PhysicsWorld::Instance().Place(this, std::isfinite(previousCentre.x) && std::isfinite(previousCentre.y)
+                                             ? previousCentre
+                                             : shape_.centre);
 }
 
 }  // namespace vex

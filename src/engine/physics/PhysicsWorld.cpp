@@ -68,13 +68,13 @@ void PhysicsWorld::Remove(Collider2D* c) {
     c->registryIndex_ = -1;
 }
 
-void PhysicsWorld::Place(Collider2D* c) {
+void PhysicsWorld::Place(Collider2D* c, Vector2 previousCentre) {
     if (c->proxy_ < 0) return;
     // A broken placement stays out of the tree rather than spoil it; its exact tests fail,
     // so queries do not find it until it is placed sensibly again.
     if (!IsPlaceable(c->shape_)) return;
     const b2AABB box = BoundsOf(c->shape_);
-    const b2Vec2 displacement = box.GetCenter() - tree_->GetFatAABB(c->proxy_).GetCenter();
+    const b2Vec2 displacement(c->shape_.centre.x - previousCentre.x, c->shape_.centre.y - previousCentre.y);
     // An entry whose enlarged bounds still hold the collider stays where it is.
     tree_->MoveProxy(c->proxy_, box, displacement);
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 class b2DynamicTree;
 
 namespace vex {
@@ -29,8 +31,9 @@ public:
     void Add(Collider2D* collider);
     // Takes it out (its OnDisable or destruction).
     void Remove(Collider2D* collider);
-    // Moves a collider's body to its freshly computed shape.
-    void Place(Collider2D* collider);
+    // Moves a collider's entry to its freshly computed shape, which was centred on
+    // previousCentre before (the way it moves lets the tree stretch its entry ahead of it).
+    void Place(Collider2D* collider, Vector2 previousCentre);
     // Refreshes the colliders whose transforms changed since their last sync.
     void SyncTransforms();
 
