@@ -1,7 +1,9 @@
 #pragma once
 // Runs the real program with an argument vector (no shell) and collects its output and exit
-// status, for the end-to-end tests. Also hands out fresh temporary folders.
+// status, for the end-to-end tests, or keeps one running in the background (a loopback
+// server). Also hands out fresh temporary folders.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,5 +85,68 @@ inline ProcessResult RunProgram(const std::string& program, const std::vector<st
     std::filesystem::remove_all(dir);
     return r;
 }
+
+// A program started in the background (no shell), its stdout and stderr kept in files; it is
+// stopped (SIGTERM, then SIGKILL if it lingers) and reaped when this goes away.
+class BackgroundProgram {
+public:
+    BackgroundProgram(const std::string& program, const std::vector<std::string>& args) {
+        dir_ = MakeTempDir("bg");
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, (dir_ + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, (dir_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        std::vector<std::string> all = {program};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, program.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    ~BackgroundProgram() {
+        if (pid_ > 0 && !exitCode_) {
+            ::kill(pid_, SIGTERM);
+            for (int i = 0; i < 500 && !Exited(); ++i) ::usleep(10000);
+            if (!exitCode_) {
+                ::kill(pid_, SIGKILL);
+                Wait();
+            }
+        }
+        std::filesystem::remove_all(dir_);
+    }
+    BackgroundProgram(const BackgroundProgram&) = delete;
+    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Sends a signal to the program (only ever to this one, by its id).
+    void Signal(int signal) {
+        if (pid_ > 0 && !exitCode_) ::kill(pid_, signal);
+    }
+    // True once the program has ended (reaped without waiting).
+    bool Exited() {
+        if (exitCode_) return true;
+        int status = 0;
+        if (pid_ <= 0 || ::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    }
+    // Waits for the end; the exit status (128 + the signal when killed).
+    int Wait() {
+        if (exitCode_) return *exitCode_;
+        int status = 0;
+        if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_) return -1;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return *exitCode_;
+    }
+    std::string out() const { return ReadWhole(dir_ + "/out"); }
+    std::string err() const { return ReadWhole(dir_ + "/err"); }
+
+private:
+    std::string dir_;
+    pid_t pid_ = 0;
+    std::optional<int> exitCode_;
+};
 
 }  // namespace vextest

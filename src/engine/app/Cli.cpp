@@ -25,6 +25,8 @@
 #include "engine/io/DataDir.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
+#include "engine/services/NtpServerConnection.h"
+#include "engine/services/TimeService.h"
 #include "engine/time/Time.h"
 
 namespace vex {
@@ -39,6 +41,7 @@ constexpr const char* kUsage =
     "              [--fps N] [--screen WxH] [--autoplay] [--scene NAME] [--verbose]\n"
     "  vexmoor prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY\n"
     "              [--data-dir DIR] [--verbose]\n"
+    "  vexmoor time [--verbose]    what the time service and the NTP server say now\n"
     "  vexmoor --help | --version\n"
     "\n"
     "Options follow the command word. The game's log lines go to vexmoor.log in the data\n"
@@ -103,7 +106,7 @@ bool DisplayAvailable() {
 }
 
 struct Options {
-    std::string command;  // "", "run", "prefs"
+    std::string command;  // "", "run", "prefs", "time"
     std::vector<std::string> positional;
     std::optional<std::string> dataDir;
     std::optional<std::string> script;
@@ -121,7 +124,8 @@ struct Options {
 // Fills options from argv; returns an error message or nothing.
 std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     int i = 1;
-    if (i < argc && (std::string(argv[i]) == "run" || std::string(argv[i]) == "prefs")) o.command = argv[i++];
+    if (i < argc && (std::string(argv[i]) == "run" || std::string(argv[i]) == "prefs" || std::string(argv[i]) == "time"))
+        o.command = argv[i++];
     // An option's value: the next word, which may not be another option.
     auto need = [&](const std::string& flag) -> std::optional<std::string> {
         (void)flag;
@@ -133,6 +137,7 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     };
     for (; i < argc; ++i) {
         std::string a = argv[i];
+        if (o.command == "time" && a != "--verbose") return "unknown option '" + a + "' for time (see vexmoor --help)";
         if (a == "--data-dir") {
             auto v = need(a);
             if (!v || v->empty()) return "--data-dir needs a folder";
@@ -233,6 +238,62 @@ int PrefsCommand(const Options& o) {
     }
     Prefs::Close();
     return rc;
+}
+
+// Milliseconds since 1970 as "2026-12-25T21:20:11.250Z".
+std::string FormatUtcIsoMs(std::int64_t ms) {
+    const std::int64_t seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    const std::int64_t rest = ms - seconds * 1000;
+    std::string text = FormatUtcIso(seconds);
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, ".%03d", static_cast<int>(rest));
+    return text.insert(text.size() - 1, fraction);
+}
+
+// `vexmoor time`: asks the time service and the NTP server of the settings, as the game would,
+// and prints one line for each: the time it gave in UTC, or why there is none. Exit status 0
+// when the time service gave a time, 1 otherwise.
+int TimeCommand(const Options& o) {
+    const TimeService::Options timeOptions = TimeService::OptionsFromSettings();
+    const NtpServerConnection ntp = NtpServerConnection::FromSettings();
+    // The outcome is on the lines printed below; the service's own warning would only repeat it.
+    const bool wasQuiet = Log::IsQuiet();
+    if (!o.verbose) Log::SetQuiet(true);
+    TimeService service(timeOptions);
+    service.Start();
+    // The network time is asked while the time service's request runs on its worker.
+    const NtpServerConnection::Result ntpResult = ntp.GetTime();
+    std::optional<HttpGetResult> fetched;
+    while (!(fetched = service.TakeResult())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Log::SetQuiet(wasQuiet);
+
+    const std::string source =
+        timeOptions.host.empty() ? std::string("time service (no host set)") : "time service " + TimeService::UrlFor(timeOptions.host);
+    bool trusted = false;
+    if (!fetched->answered()) {
+        std::printf("%s: failed: %s\n", source.c_str(), fetched->error.c_str());
+    } else {
+        std::string why;
+        std::optional<std::int64_t> seconds = TimeService::ReadUtcDateTime(fetched->body, &why);
+        const std::string status = "HTTP " + std::to_string(fetched->status);
+        if (seconds) {
+            trusted = true;
+            // An error status whose body still holds a time counts, as it does in the game.
+            const std::string note = fetched->status >= 200 && fetched->status < 300 ? "" : " (" + status + ")";
+            std::printf("%s: %s%s\n", source.c_str(), FormatUtcIso(*seconds).c_str(), note.c_str());
+        } else {
+            std::printf("%s: failed: %s, %s\n", source.c_str(), status.c_str(), why.c_str());
+        }
+    }
+    const std::string server = ntp.server().empty() ? std::string("NTP server (none set)") : "NTP server " + ntp.server();
+    if (ntpResult.unixMs) {
+        std::printf("%s: %s\n", server.c_str(), FormatUtcIsoMs(*ntpResult.unixMs).c_str());
+    } else {
+        std::printf("%s: failed: %s%s\n", server.c_str(), ntpResult.error.c_str(),
+                    ntp.GetIsConnected() ? "" : " (this computer has no outside network interface)");
+    }
+    std::fflush(stdout);
+    return trusted ? 0 : 1;
 }
 
 int RunGame(const Options& o, const GameEntry& game) {
@@ -341,6 +402,7 @@ int CliMain(int argc, char** argv, const GameEntry& game) {
     if (auto err = Parse(argc, argv, o)) return BadInput(*err);
     Log::SetVerbose(o.verbose);
     if (o.command == "prefs") return PrefsCommand(o);
+    if (o.command == "time") return TimeCommand(o);
     return RunGame(o, game);
 }
 

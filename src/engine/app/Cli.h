@@ -4,6 +4,7 @@
 //   vexmoor run --headless [--seconds S] [--script FILE] [--data-dir DIR] [--seed N] [--fps N]
 //               [--screen WxH] [--autoplay]
 //   vexmoor prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY  [--data-dir DIR]
+//   vexmoor time [--verbose]
 //   vexmoor --help | --version
 // Bad input gets one clear line and exit status 2.
 #include <functional>

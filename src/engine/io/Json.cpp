@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/io/BoundedFile.h"
 #include "engine/io/Resources.h"
 
 namespace vex {
@@ -117,18 +119,49 @@ std::optional<nlohmann::ordered_json> Json::Parse(std::string_view text, std::st
 }
 
 std::optional<nlohmann::ordered_json> Json::ReadSettings(std::string_view reader) {
+    const std::string who(reader);
+    std::optional<nlohmann::ordered_json> settings;
     std::optional<std::string> text = Resources::LoadText("settings");
-    if (!text) {
-        Log::Warning(std::string(reader) + ": no settings file, so the built-in values apply.");
+    if (text) {
+        std::string error;
+        settings = Parse(*text, &error);
+        if (!settings || !settings->is_object()) {
+            Log::Warning(who + ": the settings file is not a JSON object (" + error + ").");
+            settings.reset();
+        }
+    }
+
+    std::optional<nlohmann::ordered_json> overlay;
+    const char* overlayPath = std::getenv(kSettingsOverlayEnv);
+    if (overlayPath && *overlayPath) {
+        const std::string path(overlayPath);
+        BoundedFile::Result read = BoundedFile::Read(path, kMaxSettingsOverlayBytes);
+        std::string error;
+        if (read.outcome == BoundedFile::Outcome::Read) {
+            overlay = Parse(read.text, &error);
+            if (overlay && !overlay->is_object()) {
+                error = "not a JSON object";
+                overlay.reset();
+            }
+        } else {
+            error = read.reason;
+        }
+        if (!overlay)
+            Log::Warning(who + ": the settings overlay " + kSettingsOverlayEnv + "=" + path + " is not used (" + error + ").");
+    }
+
+    if (!settings && !overlay) {
+        if (!text) Log::Warning(who + ": no settings file, so the built-in values apply.");
         return std::nullopt;
     }
-    std::string error;
-    std::optional<nlohmann::ordered_json> json = Parse(*text, &error);
-    if (!json || !json->is_object()) {
-        Log::Warning(std::string(reader) + ": the settings file is not a JSON object (" + error + ").");
-        return std::nullopt;
+    if (!settings) {
+        if (!text) Log::Warning(who + ": no settings file, so only the overlay's values apply.");
+        return overlay;
     }
-    return json;
+    // Each key of the overlay replaces the whole value of its namesake, or joins at the end.
+    if (overlay)
+        for (auto& [key, value] : overlay->items()) (*settings)[key] = value;
+    return settings;
 }
 
 std::string Json::Dump(const nlohmann::ordered_json& value) {

@@ -29,7 +29,13 @@ public:
     static std::string DumpPretty(const nlohmann::ordered_json& value, int indent = 2);
     // The deployment settings (assets/settings.json) as an object, or nothing when the file
     // is absent or not an object; `reader` names who asked in the warning it logs then.
+    // When $VEXMOOR_SETTINGS names a JSON object file, each of its keys replaces the value of
+    // the same key (or is added): a deployment or a test points a run at other hosts without
+    // copying the assets folder. An overlay that cannot be read or is not an object is left
+    // out with a warning.
     static std::optional<nlohmann::ordered_json> ReadSettings(std::string_view reader);
+    static constexpr const char* kSettingsOverlayEnv = "VEXMOOR_SETTINGS";
+    static constexpr std::size_t kMaxSettingsOverlayBytes = 1u << 20;
     // Appends key: value to an object (making it one when it is not) without looking for an
     // earlier member of that name: for builders whose keys are already unique (a sorted
     // map), where operator[] would cost a search per key.

@@ -174,9 +174,15 @@ HttpGetResult HttpGet::Run(const HttpGetRequest& request) {
         return out;
     }
     if (result != CURLE_OK) {
-        out.error = body.tooLarge ? "the response is larger than " + std::to_string(body.limit) + " bytes"
-                    : errorText[0] ? std::string(errorText)
-                                   : std::string(curl_easy_strerror(result));
+        const std::string detail = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(result));
+        if (body.tooLarge) out.error = "the response is larger than " + std::to_string(body.limit) + " bytes";
+        else if (result == CURLE_PEER_FAILED_VERIFICATION)
+            out.error = "the server's certificate does not verify (" + detail + ")";
+        else if (result == CURLE_SSL_CACERT_BADFILE)
+            out.error = "the CA file \"" + request.caFile + "\" cannot be used (" + detail + ")";
+        else if (result == CURLE_OPERATION_TIMEDOUT)
+            out.error = "no complete answer within " + std::to_string(request.totalTimeoutMs) + " ms (" + detail + ")";
+        else out.error = detail;
         return out;
     }
     out.outcome = Outcome::Answered;

@@ -1,6 +1,9 @@
 #include "engine/services/NtpServerConnection.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -43,7 +46,38 @@ bool SplitHostPort(const std::string& server, std::string& host, std::string& po
 }  // namespace
 
 NtpServerConnection::NtpServerConnection(std::string server, int timeoutMs)
-    : server_(std::move(server)), timeoutMs_(timeoutMs) {}
+    : server_(std::move(server)), timeoutMs_(timeoutMs) {
+    TestConnection();
+}
+
+bool NtpServerConnection::AnyOutsideInterface(const ifaddrs* list) {
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || !(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK)) continue;
+        if (entry->ifa_addr->sa_family == AF_INET) {
+            const auto* in = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+            const std::uint32_t address = ntohl(in->sin_addr.s_addr);
+            const bool loopback = (address >> 24) == 127;
+            const bool linkLocal = (address >> 16) == 0xA9FE;  // 169.254.0.0/16
+            if (address != 0 && !loopback && !linkLocal) return true;
+        } else if (entry->ifa_addr->sa_family == AF_INET6) {
+            const auto* in6 = reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr);
+            const in6_addr& a = in6->sin6_addr;
+            if (!IN6_IS_ADDR_LINKLOCAL(&a) && !IN6_IS_ADDR_LOOPBACK(&a) && !IN6_IS_ADDR_UNSPECIFIED(&a)) return true;
+        }
+    }
+    return false;
+}
+
+bool NtpServerConnection::TestConnection() {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) {
+        isConnected = false;
+        return false;
+    }
+    isConnected = AnyOutsideInterface(list);
+    ::freeifaddrs(list);
+    return isConnected;
+}
 
 NtpServerConnection NtpServerConnection::FromSettings() {
     std::string server;

@@ -213,7 +213,9 @@ void AutoPlayer::ReportProgress() {
 }
 
 bool AutoPlayer::Act() {
-    return CollectPrizePanels() || RestartAfterLoss() || FollowTutorial() || HandleOpenMenu() || TapPickup() ||
+    // A gift bird is tapped the moment it can be, before it flies off.
+    return CollectPrizePanels() || RestartAfterLoss() || FollowTutorial() || HandleOpenMenu() ||
+           Press("ExtraGiftBird") || TapPickup() ||
            UnlockOrUpgradeTypes() || UnlockOrUpgradePowerUps() || FirePowerUps() || BuyTower() || UpgradeTower();
 }
 

@@ -28,6 +28,7 @@
 #include "game/run/GameController.h"
 #include "game/scenes/AchievementsBuilder.h"
 #include "game/scenes/DefencesBuilder.h"
+#include "game/scenes/ExtraGiftBuilder.h"
 #include "game/scenes/CastleBuilder.h"
 #include "game/scenes/PanelsBuilder.h"
 #include "game/scenes/StoreBuilder.h"
@@ -171,6 +172,7 @@ void BuildSystems(GameController* game, EnemySpawner* spawner) {
     BuildTutorial();
     game->rateUsController = GameObject::Create("RateUsController")->AddComponent<RateUsController>();
     game->extraGiftController = GameObject::Create("ExtraGiftController")->AddComponent<ExtraGiftController>();
+    BuildExtraGift(game->extraGiftController.Get());
     boss->eventSystem = GameObject::Create("EventSystem")->AddComponent<vex::EventSystem>();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/app/HeadlessRunner.h"
+#include "engine/core/Transform.h"
 #include "game/achievements/AchivementController.h"
 #include "game/currency/CurrencyController.h"
 #include "game/defences/Barrier.h"
@@ -16,6 +17,7 @@
 #include "game/powerups/PowerUp.h"
 #include "game/powerups/PowerUpController.h"
 #include "game/powerups/UpgradablePowerUp.h"
+#include "game/store/ExtraGiftController.h"
 #include "game/store/StoreController.h"
 #include "game/run/GameController.h"
 #include "game/towers/Tower.h"
@@ -81,6 +83,21 @@ void GameStateDump::Register() {
         vex::GameObject* go = vex::GameObject::Find("StoreController");
         StoreController* store = go ? go->GetComponent<StoreController>() : nullptr;
         return store ? store->Dump() : nullptr;
+    });
+    // The gift bird: whether it is out (crossing or flying away), where it is, and the wave
+    // index it last came at.
+    vex::HeadlessRunner::AddDumpProvider("extraGift", []() -> nlohmann::ordered_json {
+        const GameController* game = GameController::instance;
+        const ExtraGiftController* gift = game ? game->extraGiftController.Get() : nullptr;
+        if (!gift) return nullptr;
+        const vex::Transform* bird = gift->characterOrigin.Get();
+        const vex::Vector3 p = bird ? bird->position() : vex::Vector3{};
+        nlohmann::ordered_json out;
+        out["active"] = gift->birdShown();
+        out["x"] = Shortest(p.x);
+        out["y"] = Shortest(p.y);
+        out["giftWaveIndex"] = gift->giftWaveIndex;
+        return out;
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Random.h"
 #include "engine/time/Time.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/null/NullAudioBackend.h"
@@ -174,13 +175,43 @@ TEST_F(GameControllerWavesTest, ReplayingWaveTenAsksForNoRating) {
     EXPECT_FALSE(Called("RateUsController.RateUsEvent()"));
 }
 
-TEST_F(GameControllerWavesTest, WaveBeforeTheBossArmsTheBossWaveAndOffersAReadyGift) {
-    GameController* game = LoadAt(8, 8);
-    game->extraGiftController->offerReady = true;
-    game->OnWaveCompleted(false);
-    EXPECT_EQ(game->waveIndex, 9);
-    EXPECT_EQ(FirstShapeCalls().back(), "ExtraGiftController.SetState(true)");
-    EXPECT_TRUE(ArmedAs(true)) << "the next wave is the boss wave";
+TEST_F(GameControllerWavesTest, WaveBeforeTheBossArmsTheBossWaveAndMaySendTheGiftBird) {
+    // The last bird came long ago, so after this wave one comes one time in four: over a few
+    // seeded runs of the same wave both outcomes show, and a bird that comes is stored at
+    // the new wave index.
+    bool sent = false, notSent = false;
+    for (uint64_t seed = 1; seed <= 40 && !(sent && notSent); ++seed) {
+        vex::Random::InitState(seed);
+        Prefs::SetInt(Constants::giftWaveIndex, 0);
+        GameController* game = LoadAt(8, 8);
+        ASSERT_NE(game, nullptr);
+        game->OnWaveCompleted(false);
+        EXPECT_EQ(game->waveIndex, 9);
+        EXPECT_TRUE(ArmedAs(true)) << "the next wave is the boss wave";
+        ExtraGiftController* gift = game->extraGiftController.Get();
+        ASSERT_NE(gift, nullptr);
+        if (gift->birdShown()) {
+            sent = true;
+            EXPECT_EQ(Prefs::GetInt(Constants::giftWaveIndex), 9);
+            EXPECT_TRUE(gift->isActive);
+        } else {
+            notSent = true;
+            EXPECT_EQ(Prefs::GetInt(Constants::giftWaveIndex), 0);
+        }
+    }
+    EXPECT_TRUE(sent && notSent);
+}
+
+TEST_F(GameControllerWavesTest, NoGiftBirdWithinThePeriodOfTheLastOne) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        vex::Random::InitState(seed);
+        Prefs::SetInt(Constants::giftWaveIndex, 4);
+        GameController* game = LoadAt(8, 8);
+        ASSERT_NE(game, nullptr);
+        game->OnWaveCompleted(false);
+        EXPECT_FALSE(game->extraGiftController->birdShown()) << "wave 9 lies 5 waves from 4";
+        EXPECT_EQ(Prefs::GetInt(Constants::giftWaveIndex), 4);
+    }
 }
 
 TEST_F(GameControllerWavesTest, BossWaveBooksTheKillAndRestartsTheNextLevelAfterTwoAndAHalfSeconds) {
