@@ -392,6 +392,32 @@ TEST_F(CoreObjects, FindSkipsInactiveObjectsAndGetComponentInChildrenRespectsInc
     EXPECT_EQ(hidden->GetComponentInParent<Transform>(), hidden->transform());
 }
 
+TEST_F(CoreObjects, FindObjectsOfTypeListsActiveObjectsDepthFirstWithTheKeptSceneLast) {
+    auto make = [](const char* name, Transform* parent) {
+        GameObject* go = GameObject::Create(name, parent);
+        go->AddComponent<Probe>()->tag = name;
+        return go->transform();
+    };
+    Transform* kept = make("kept", nullptr);
+    SceneManager::DontDestroyOnLoad(kept->gameObject());
+    Transform* a = make("a", nullptr);
+    Transform* a1 = make("a1", a);
+    make("a1x", a1);
+    Transform* hidden = make("hidden", a);
+    make("underHidden", hidden);
+    make("a2", a);
+    make("b", nullptr);
+    hidden->gameObject()->SetActive(false);
+    std::vector<Probe*> found;
+    FindObjectsOfType(found);
+    std::vector<std::string> names;
+    for (Probe* p : found) names.push_back(p->tag);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "a1", "a1x", "a2", "b", "kept"}));
+    EXPECT_EQ(FindObjectOfType<Probe>()->tag, "a");
+    a->gameObject()->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Probe>()->tag, "b");
+}
+
 TEST_F(CoreObjects, FindObjectOfTypeSearchesActiveObjects) {
     auto* a = GameObject::Create("a");
     a->SetActive(false);
