@@ -6,7 +6,7 @@ import ground
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets', 'sprites')
 MODULES = [ground]
-for extra in ('barriers', 'castle', 'enemies', 'towers', 'fx', 'ui', 'powerfx', 'tutorial', 'awards', 'store', 'bird'):
+for extra in ('barriers', 'castle', 'enemies', 'towers', 'fx', 'ui', 'powerfx', 'tutorial', 'awards', 'store', 'bird', 'rating'):
     if os.path.exists(os.path.join(os.path.dirname(__file__), extra + '.py')):
         MODULES.append(__import__(extra))
 for m in MODULES:

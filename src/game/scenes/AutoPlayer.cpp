@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -26,6 +27,7 @@
 #include "game/powerups/UpgradablePowerUp.h"
 #include "game/run/GameController.h"
 #include "game/scenes/GameScene.h"
+#include "game/store/RateUsController.h"
 #include "game/towers/Tower.h"
 #include "game/towers/TowerController.h"
 #include "game/towers/TowerEditor.h"
@@ -50,6 +52,8 @@ constexpr float kOtherSideBonus = 1.2f;
 constexpr float kCrowdRadius = 1.5f;
 // Gems kept back from power-up levels, so new tower types can still be unlocked.
 constexpr int kGemReserve = 5;
+// Real seconds the rating prompt is read before it is answered.
+constexpr float kRatingReadSeconds = 1.5f;
 // Real seconds before the tower upgrade panel is opened again after a visit that bought nothing.
 constexpr float kRevisitSeconds = 10.0f;
 
@@ -214,12 +218,39 @@ void AutoPlayer::ReportProgress() {
 
 bool AutoPlayer::Act() {
     // A gift bird is tapped the moment it can be, before it flies off.
-    return CollectPrizePanels() || RestartAfterLoss() || FollowTutorial() || HandleOpenMenu() ||
-           Press("ExtraGiftBird") || TapPickup() ||
-           UnlockOrUpgradeTypes() || UnlockOrUpgradePowerUps() || FirePowerUps() || BuyTower() || UpgradeTower();
+    return CollectPrizePanels() || AnswerRatingPrompt() || RestartAfterLoss() || FollowTutorial() ||
+           HandleOpenMenu() || Press("ExtraGiftBird") || TapPickup() || UnlockOrUpgradeTypes() ||
+           UnlockOrUpgradePowerUps() || FirePowerUps() || BuyTower() || UpgradeTower();
 }
 
 bool AutoPlayer::CollectPrizePanels() { return Press("CollectButton") || Press("OkayButton"); }
+
+// The rating prompt is answered as a player would: a tap on the star of the rating, then on
+// the rate button (both only once the prompt has unfolded and they can be pressed).
+bool AutoPlayer::AnswerRatingPrompt() {
+    GameController* game = GameController::instance;
+    RateUsController* prompt = game->rateUsController.Get();
+    if (!prompt || !prompt->isOpen()) {
+        ratingStars_ = 0;
+        ratingSeenAt_ = -1.0f;
+        return false;
+    }
+    // A player reads the prompt while its stars pop in before answering it.
+    if (ratingSeenAt_ < 0) ratingSeenAt_ = vex::Time::unscaledTime();
+    if (vex::Time::unscaledTime() < ratingSeenAt_ + kRatingReadSeconds) return true;
+    if (!CanPress("RateButton")) return false;
+    if (ratingStars_ == 0) {
+        const int stars = vex::Random::Range(1, RateUsController::kStarCount + 1);
+        const std::string star = "RateStar" + std::to_string(stars);
+        if (!Press(star.c_str())) return false;
+        ratingStars_ = stars;
+        return true;
+    }
+    if (!Press("RateButton")) return false;
+    vex::Log::Runf("Rated the game %d stars for %d gems", ratingStars_, prompt->gemValue);
+    ratingStars_ = 0;
+    return true;
+}
 
 bool AutoPlayer::RestartAfterLoss() {
     GameController* game = GameController::instance;

@@ -4,8 +4,9 @@
 // path, as a finger would) and taps the battlefield at screen positions for the falling coins
 // and gems and for aiming. It follows the tutorial's hand, unlocks and upgrades tower types,
 // buys towers on free placements, upgrades them, fires the power-ups into crowds, collects
-// the boss prize and picks the free restart after a loss. It prints one line per completed
-// wave and one per lost run, so a headless run tells what happened.
+// the boss prize, answers the rating prompt and picks the free restart after a loss. It
+// prints one line per completed wave, per lost run and per rating, so a headless run tells
+// what happened.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -31,6 +32,7 @@ private:
     // One decision; true when it acted.
     bool Act();
     bool CollectPrizePanels();
+    bool AnswerRatingPrompt();
     bool RestartAfterLoss();
     bool FollowTutorial();
     bool HandleOpenMenu();
@@ -56,6 +58,10 @@ private:
     int reportedBoss_ = -1;
     bool reportedLoss_ = false;
     int buyRotation_ = 0;
+    // The stars lit in the open rating prompt, before the rate button (0: none yet).
+    int ratingStars_ = 0;
+    // When the open rating prompt was first seen (real time; below 0: not open).
+    float ratingSeenAt_ = -1.0f;
     // An aimed power-up waiting for its tap on the battlefield.
     std::string armedPowerUp_;
     // When the tower upgrade panel may be opened again after a visit that bought nothing.

@@ -31,6 +31,7 @@
 #include "game/scenes/ExtraGiftBuilder.h"
 #include "game/scenes/CastleBuilder.h"
 #include "game/scenes/PanelsBuilder.h"
+#include "game/scenes/RateUsBuilder.h"
 #include "game/scenes/StoreBuilder.h"
 #include "game/scenes/TowerPoolsBuilder.h"
 #include "game/scenes/TutorialBuilder.h"
@@ -170,7 +171,6 @@ void BuildSystems(GameController* game, EnemySpawner* spawner) {
     game->waveController = waves;
     game->achivementController = GameObject::Create("AchivementController")->AddComponent<AchivementController>();
     BuildTutorial();
-    game->rateUsController = GameObject::Create("RateUsController")->AddComponent<RateUsController>();
     game->extraGiftController = GameObject::Create("ExtraGiftController")->AddComponent<ExtraGiftController>();
     BuildExtraGift(game->extraGiftController.Get());
     boss->eventSystem = GameObject::Create("EventSystem")->AddComponent<vex::EventSystem>();
@@ -279,6 +279,7 @@ void BuildInterface(GameController* game) {
     BuildAchievements(game->achivementController.Get(), c);
     if (UIPanelController* panels = game->uiPanelController.Get()) BuildStore(panels->storeController.Get(), c);
     BuildGameOverPanel(game, c);
+    game->rateUsController = BuildRateUsPrompt(c, game->uiPanelController.Get());
     vex::GameObject* camera = GameObject::Find("Main Camera");
     BuildBossPrizePanel(game->bossSystem.Get(), c, camera ? camera->transform() : nullptr, game->uiPanelController.Get());
     BuildSaveProblemNotice(c);

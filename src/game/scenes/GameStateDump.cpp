@@ -18,6 +18,7 @@
 #include "game/powerups/PowerUpController.h"
 #include "game/powerups/UpgradablePowerUp.h"
 #include "game/store/ExtraGiftController.h"
+#include "game/store/RateUsController.h"
 #include "game/store/StoreController.h"
 #include "game/run/GameController.h"
 #include "game/towers/Tower.h"
@@ -126,6 +127,9 @@ nlohmann::ordered_json GameStateDump::Build() {
     out["waveTimer"] = waves ? nlohmann::ordered_json(Shortest(waves->waveTimer)) : nullptr;
     const UIPanelController* panels = game->uiPanelController.Get();
     out["activePanel"] = panels ? nlohmann::ordered_json(panels->activePanelIndex) : nullptr;
+    // The rating prompt: whether it is open, the stars lit and the gems it pays.
+    const RateUsController* rateUs = game->rateUsController.Get();
+    out["rateUs"] = rateUs ? rateUs->Dump() : nullptr;
     // The first-run tutorial's step (0 outside the tutorial).
     out["tutorialState"] =
         TutorialSystem::instance ? nlohmann::ordered_json(TutorialSystem::instance->tutorialState) : nullptr;

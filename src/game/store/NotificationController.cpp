@@ -1,17 +1,24 @@
 #include "game/store/NotificationController.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/GameObject.h"
+#include "game/store/NotificationExample.h"
 
 namespace vexgame {
 
-void NotificationController::NotificationCheck() {
-    if (notificationFlag) return;
-    notificationFlag = true;
-    vex::Log::Info("first shape: NotificationController.NotificationCheck()");
+NotificationExample* NotificationController::Scheduler() {
+    if (NotificationExample* wired = notificationExample.Get()) return wired;
+    NotificationExample* found = gameObject()->GetComponent<NotificationExample>();
+    if (!found) found = gameObject()->AddComponent<NotificationExample>();
+    notificationExample = found;
+    return found;
 }
 
-void NotificationController::DailyNotificationCheck() {
-    vex::Log::Info("first shape: NotificationController.DailyNotificationCheck()");
+void NotificationController::NotificationCheck() {
+    if (notificationFlag) return;
+    Scheduler()->StartNotif();
+    notificationFlag = true;
 }
+
+void NotificationController::DailyNotificationCheck() { Scheduler()->DailyNotif(); }
 
 }  // namespace vexgame

@@ -23,6 +23,7 @@
 #include "game/powerups/PowerUpController.h"
 #include "game/powerups/UpgradablePowerUp.h"
 #include "game/store/InAppPurchaseController.h"
+#include "game/store/RateUsController.h"
 #include "game/store/StoreController.h"
 #include "game/towers/Tower.h"
 #include "game/towers/TowerController.h"
@@ -235,6 +236,19 @@ std::vector<Kind> Kinds() {
                      // The prize's gems are still flying.
                      0.5f,
                      [](GameController*) { return Snapshot{Gems(), Prefs::GetInt(Constants::bossKilled)}; }});
+    kinds.push_back({"RatingPrize",
+                     [](const std::string&) { Prefs::SetInt(Constants::gemCount, 10); },
+                     OnGems,
+                     [](GameController* g) {
+                         g->lastReachedWave = 10;
+                         g->RateUsEvent();
+                         RunFor(1.0f);  // the prompt unfolds
+                         g->rateUsController->SetRateUsPanel(2);
+                         g->rateUsController->Rate();
+                     },
+                     // The gems are still flying.
+                     0.5f,
+                     [](GameController*) { return Snapshot{Gems(), Prefs::GetInt(Constants::rateUs)}; }});
     kinds.push_back({"AchievementClaim",
                      [](const std::string& folder) {
                          Prefs::SetInt(Constants::gemCount, 10);
@@ -272,6 +286,7 @@ protected:
     // time stopped so that no wave starts meanwhile.
     GameController* Launch() {
         vextest::ResetEngine();
+        RateUsController::rateUsFlag = false;  // a new run of the program
         EXPECT_TRUE(Prefs::Open(dir_.path()));
         GameController* game = LoadGame();
         vex::Time::SetTimeScale(0);

@@ -33,6 +33,7 @@
 #include "game/run/GameController.h"
 #include "game/scenes/GameScene.h"
 #include "game/store/AdManager.h"
+#include "game/store/RateUsController.h"
 #include "game/store/StoreController.h"
 #include "support/AchievementReports.h"
 #include "support/EngineFixture.h"
@@ -54,6 +55,7 @@ protected:
         vex::Analytics::Set(std::move(analytics));
         GameController::tryAgainFlag = false;  // a new program run
         StoreController::rewardVideoCount = 0;  // counted per program run
+        RateUsController::rateUsFlag = false;  // answered at most once per program run
     }
     void TearDown() override {
         EngineTest::TearDown();

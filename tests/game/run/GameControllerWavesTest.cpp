@@ -12,6 +12,7 @@
 #include "game/audio/SoundAndMusicPrefab.h"
 #include "game/enemies/WaveController.h"
 #include "game/store/ExtraGiftController.h"
+#include "game/store/RateUsController.h"
 #include "engine/ui/EventSystem.h"
 #include "game/defences/BossSystem.h"
 #include "engine/ui/Image.h"
@@ -158,21 +159,22 @@ TEST_F(GameControllerWavesTest, ReplayedWaveBelowTheRecordIsQuiet) {
 }
 
 TEST_F(GameControllerWavesTest, RecordAtWaveTenAsksForARatingThreeSecondsLater) {
-    GameController* game = LoadAt(9, 9);
+    GameController* game = LoadAt(9, 9, 1);
     game->OnWaveCompleted(false);
     EXPECT_EQ(game->lastReachedWave, 10);
     vex::Time::SetTimeScale(0);  // real time
     StepSeconds(2.9f);
-    EXPECT_FALSE(Called("RateUsController.RateUsEvent()"));
+    EXPECT_FALSE(game->rateUsController->isOpen());
     StepSeconds(0.2f);
-    EXPECT_EQ(Count("RateUsController.RateUsEvent()"), 1);
+    EXPECT_TRUE(game->rateUsController->isOpen());
+    EXPECT_EQ(game->rateUsController->gemValue, 10);
 }
 
 TEST_F(GameControllerWavesTest, ReplayingWaveTenAsksForNoRating) {
-    GameController* game = LoadAt(9, 12);
+    GameController* game = LoadAt(9, 12, 1);
     game->OnWaveCompleted(false);
     StepSeconds(4.0f);
-    EXPECT_FALSE(Called("RateUsController.RateUsEvent()"));
+    EXPECT_FALSE(game->rateUsController->isOpen());
 }
 
 TEST_F(GameControllerWavesTest, WaveBeforeTheBossArmsTheBossWaveAndMaySendTheGiftBird) {
