@@ -65,16 +65,16 @@ TEST_F(RatingRun, TheBuiltInPlayerAnswersThePromptAtTheWaveTenRecord) {
     EXPECT_NE(run.out.find("Wave 10 completed (boss level 2)"), std::string::npos) << run.out;
 
     const nlohmann::json open = Read("open.json");
-    EXPECT_EQ(open["game"]["rateUs"]["open"], true);
-    EXPECT_EQ(open["game"]["rateUs"]["gemValue"], 10);
-    EXPECT_EQ(open["game"]["rateUs"]["rateIndex"], 5) << "all five stars lit at first";
+    EXPECT_EQ(open["rateUs"]["open"], true);
+    EXPECT_EQ(open["rateUs"]["gemValue"], 10);
+    EXPECT_EQ(open["rateUs"]["rateIndex"], 5) << "all five stars lit at first";
 
     std::smatch said;
     ASSERT_TRUE(std::regex_search(run.out, said, std::regex("Rated the game ([1-5]) stars for 10 gems"))) << run.out;
     const int stars = std::stoi(said[1]);
     const nlohmann::json answered = Read("answered.json");
-    EXPECT_EQ(answered["game"]["rateUs"]["open"], false);
-    EXPECT_EQ(answered["game"]["rateUs"]["rateIndex"], stars);
+    EXPECT_EQ(answered["rateUs"]["open"], false);
+    EXPECT_EQ(answered["rateUs"]["rateIndex"], stars);
     EXPECT_NE(answered["timeScale"], 0) << "the game runs again";
 
     auto rated = RunProgram(kBin, {"prefs", "get", "RateUs", "--data-dir", data});

@@ -82,6 +82,9 @@ void CurrencyController::CreditCoin(int value, bool storeLater) {
 
 void CurrencyController::AddGem(int value) {
     targetGemCount = SaturatingAdd(targetGemCount, value);
+    // Gems spent while a prize is still flying come out of it first: the counters never
+    // hold back more than the balance, so they never count below 0.
+    heldGems_ = std::clamp(heldGems_, 0, std::max(targetGemCount, 0));
     StartCounting(true);
     vex::Prefs::SetInt(Constants::gemCount, targetGemCount);
     GemOperation.Invoke();

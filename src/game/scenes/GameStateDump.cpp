@@ -100,6 +100,12 @@ void GameStateDump::Register() {
         out["giftWaveIndex"] = gift->giftWaveIndex;
         return out;
     });
+    // The rating prompt: whether it is open, the stars lit and the gems it pays.
+    vex::HeadlessRunner::AddDumpProvider("rateUs", []() -> nlohmann::ordered_json {
+        const GameController* game = GameController::instance;
+        const RateUsController* rateUs = game ? game->rateUsController.Get() : nullptr;
+        return rateUs ? rateUs->Dump() : nullptr;
+    });
 }
 
 nlohmann::ordered_json GameStateDump::Build() {
@@ -127,9 +133,6 @@ nlohmann::ordered_json GameStateDump::Build() {
     out["waveTimer"] = waves ? nlohmann::ordered_json(Shortest(waves->waveTimer)) : nullptr;
     const UIPanelController* panels = game->uiPanelController.Get();
     out["activePanel"] = panels ? nlohmann::ordered_json(panels->activePanelIndex) : nullptr;
-    // The rating prompt: whether it is open, the stars lit and the gems it pays.
-    const RateUsController* rateUs = game->rateUsController.Get();
-    out["rateUs"] = rateUs ? rateUs->Dump() : nullptr;
     // The first-run tutorial's step (0 outside the tutorial).
     out["tutorialState"] =
         TutorialSystem::instance ? nlohmann::ordered_json(TutorialSystem::instance->tutorialState) : nullptr;

@@ -160,6 +160,21 @@ TEST_F(CurrencyControllerTest, CountersCountOnRealTimeWhileTheGameIsPaused) {
     EXPECT_EQ(vex::Time::timeScale(), 0.0f);
 }
 
+TEST_F(CurrencyControllerTest, SpendingAHeldPrizeBeforeItLandsNeverShowsANegativeCount) {
+    // 6 gems, then a 7-gem prize still flying when the player spends 10 of the 13.
+    BuildWith(0, 6);
+    wallet->AddGemHeld(7);
+    wallet->AddGem(-10);
+    EXPECT_EQ(wallet->targetGemCount, 3);
+    StepSeconds(0.6f);
+    EXPECT_EQ(wallet->displayedGemCount(), 0) << "the counter shows what is left without the prize, never below 0";
+    EXPECT_EQ(GemText(), "0");
+    wallet->ReleaseHeldGems(7);
+    StepSeconds(0.6f);
+    EXPECT_EQ(wallet->heldGemCount(), 0);
+    EXPECT_EQ(GemText(), "3") << "once the prize lands the counter shows the real balance";
+}
+
 TEST_F(CurrencyControllerTest, LargeBalancesCountToTheirExactValueAndStopAtTheLimit) {
     BuildWith(2000000000, 0);
     wallet->AddCoin(7);
