@@ -88,6 +88,8 @@ TEST_F(Cli, BadInputIsOneClearLineAndExitTwoAndWritesNothing) {
         {{"run", "--headless", "--seconds", "1e30"}, "--seconds needs"},
         {{"run", "--headless", "--seconds", "-1"}, "--seconds needs"},
         {{"run", "--headless", "--fps", "nan"}, "--fps"},
+        {{"--fps", "0"}, "--fps needs a whole number from 1 to 1000"},
+        {{"--window", "540x960", "--fps", "60.5"}, "--fps needs a whole number"},
         {{"run", "--headless", "--seed", "inf"}, "--seed"},
         {{"run", "--headless", "--data-dir", "--verbose"}, "--data-dir needs a folder"},
         {{"prefs", "set", "Hardness", "float", "nan"}, "is not a float"},

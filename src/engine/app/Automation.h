@@ -13,6 +13,10 @@ struct Automation {
     enum class Press { NotAButton, Ready, Blocked };
     // Touch 0 at screen pixel (x, y), down or up.
     std::function<void(int x, int y, bool down)> touch;
+    // A key press (a Key's number), as the window's keyboard would give it.
+    std::function<void(int key)> key;
+    // The pointer moves to screen pixel (x, y) and the wheel turns by `notches` there.
+    std::function<void(int x, int y, float notches)> wheel;
     // Whether the object is a button that can be pressed now; `why` says what stops it.
     std::function<Press(GameObject*, std::string& why)> pressState;
     // Presses the button as a tap on it would.

@@ -19,6 +19,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/Script.h"
+#include "engine/app/WindowState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -36,7 +37,7 @@ constexpr const char* kUsage =
     "Vexmoor: guard the castle against endless waves.\n"
     "\n"
     "usage:\n"
-    "  vexmoor [--window WxH] [--data-dir DIR] [--verbose]          play in a window\n"
+    "  vexmoor [--window WxH] [--fps N] [--data-dir DIR] [--verbose]   play in a window\n"
     "  vexmoor run --headless [--seconds S] [--script FILE] [--data-dir DIR] [--seed N]\n"
     "              [--fps N] [--screen WxH] [--autoplay] [--scene NAME] [--verbose]\n"
     "  vexmoor prefs dump | get KEY | set KEY int|float|string VALUE | delete KEY\n"
@@ -45,7 +46,11 @@ constexpr const char* kUsage =
     "  vexmoor --help | --version\n"
     "\n"
     "Options follow the command word. The game's log lines go to vexmoor.log in the data\n"
-    "folder; --verbose shows them on the terminal too.\n";
+    "folder; --verbose shows them on the terminal too.\n"
+    "\n"
+    "In the window: Escape goes back (or opens the settings), Space or P pauses and resumes,\n"
+    "1 to 4 open the bottom tabs, F switches double speed, the wheel scrolls lists, and F11 or\n"
+    "Alt+Enter switches fullscreen.\n";
 
 int BadInput(const std::string& message) {
     std::fprintf(stderr, "vexmoor: %s\n", message.c_str());
@@ -112,6 +117,7 @@ struct Options {
     std::optional<std::string> script;
     float seconds = -1;
     int fps = 60;
+    bool fpsGiven = false;
     int width = 1080, height = 1920;
     bool sizeGiven = false;
     bool headless = false;
@@ -168,9 +174,10 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
             uint64_t s = 0;
             if (!v || !ParseNumber(*v, s)) return "--seed needs a whole number";
             o.seed = s;
-        } else if (o.command == "run" && a == "--fps") {
+        } else if ((o.command == "run" || o.command.empty()) && a == "--fps") {
             auto v = need(a);
             if (!v || !ParseNumber(*v, o.fps) || o.fps < 1 || o.fps > 1000) return "--fps needs a whole number from 1 to 1000";
+            o.fpsGiven = true;
         } else if ((o.command == "run" && a == "--screen") || (o.command.empty() && a == "--window")) {
             auto v = need(a);
             if (!v || !ParseSize(*v, o.width, o.height)) return a + " needs a size like 540x960";
@@ -325,8 +332,16 @@ int RunGame(const Options& o, const GameEntry& game) {
         cfg.width = o.width;
         cfg.height = o.height;
     } else if (!o.headless) {
-        cfg.width = 540;  // a phone-shaped window that fits a desktop screen
-        cfg.height = 960;
+        // The window as the player left it last time, else a phone-shaped one that fits a
+        // desktop screen.
+        const WindowState kept = WindowState::Load().value_or(WindowState{});
+        cfg.width = kept.width;
+        cfg.height = kept.height;
+        cfg.fullscreen = kept.fullscreen;
+    }
+    if (!o.headless) {
+        cfg.rememberWindow = true;
+        cfg.fps = o.fpsGiven ? o.fps : 0;
     }
     std::string error;
     if (!Engine::Start(cfg, error)) {
@@ -371,9 +386,7 @@ int RunGame(const Options& o, const GameEntry& game) {
             last = now;
             app.Frame(std::min(dt, 0.1f), true);
             Engine::Present();
-            int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-            auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
-            std::this_thread::sleep_until(frameEnd);
+            Engine::WaitForNextFrame();
         }
     }
     if (game.onStop) game.onStop();

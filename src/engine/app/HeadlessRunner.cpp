@@ -96,6 +96,16 @@ public:
                     Next();
                     return true;
                 }
+                case ScriptCommand::Kind::Key: {
+                    auto& a = Automation::Get();
+                    if (a.key) a.key(cmd.key);
+                    break;
+                }
+                case ScriptCommand::Kind::Wheel: {
+                    auto& a = Automation::Get();
+                    if (a.wheel) a.wheel(cmd.x, cmd.y, cmd.number);
+                    break;
+                }
                 case ScriptCommand::Kind::Click: {
                     GameObject* go = GameObject::Find(cmd.text);
                     auto& a = Automation::Get();

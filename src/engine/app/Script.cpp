@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/input/Input.h"
+
 namespace vex {
 namespace {
 
@@ -70,6 +72,17 @@ ScriptParseResult ParseScript(const std::string& source) {
             if (args != 1) return fail("click needs an object name");
             cmd.kind = ScriptCommand::Kind::Click;
             cmd.text = arg(0);
+        } else if (name == "key") {
+            Key key{};
+            if (args != 1 || !Input::KeyNamed(arg(0).c_str(), key))
+                return fail("key needs one of Escape, Space, P, F, 1, 2, 3, 4");
+            cmd.kind = ScriptCommand::Kind::Key;
+            cmd.key = static_cast<int>(key);
+        } else if (name == "wheel") {
+            if (args != 3 || !ToInt(arg(0), cmd.x) || !ToInt(arg(1), cmd.y) || !ToFloat(arg(2), cmd.number) ||
+                std::fabs(cmd.number) > 100)
+                return fail("wheel needs X and Y in screen pixels and notches from -100 to 100");
+            cmd.kind = ScriptCommand::Kind::Wheel;
         } else if (name == "screenshot" || name == "dump") {
             if (args != 1) return fail(name + " needs a file name");
             cmd.kind = name == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;

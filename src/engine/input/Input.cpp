@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <string_view>
+
 namespace vex {
 namespace {
 
@@ -45,6 +47,10 @@ struct InputState {
     Finger fingers[Input::kMaxFingers];
     Vector2 hover{};
     bool mousePresent = false;
+    // Keys pressed and wheel notches: fed between frames, shown for the next frame.
+    bool keysFed[static_cast<int>(Key::Count)] = {};
+    bool keysDown[static_cast<int>(Key::Count)] = {};
+    float scrollFed = 0, scroll = 0;
 };
 
 InputState& S() {
@@ -179,8 +185,43 @@ void Input::Tap(Vector2 position) {
     InjectTouch(0, position, false);
 }
 
+bool Input::GetKeyDown(Key key) {
+    const int k = static_cast<int>(key);
+    return k >= 0 && k < static_cast<int>(Key::Count) && S().keysDown[k];
+}
+
+float Input::mouseScrollDelta() { return S().scroll; }
+
+bool Input::KeyNamed(const char* name, Key& out) {
+    static constexpr struct {
+        const char* name;
+        Key key;
+    } kNames[] = {{"Escape", Key::Escape}, {"Space", Key::Space}, {"P", Key::P}, {"F", Key::F},
+                  {"1", Key::Digit1},      {"2", Key::Digit2},    {"3", Key::Digit3}, {"4", Key::Digit4}};
+    if (!name) return false;
+    for (const auto& k : kNames)
+        if (std::string_view(name) == k.name) {
+            out = k.key;
+            return true;
+        }
+    return false;
+}
+
+void Input::FeedKey(Key key) {
+    const int k = static_cast<int>(key);
+    if (k >= 0 && k < static_cast<int>(Key::Count)) S().keysFed[k] = true;
+}
+
+void Input::FeedScroll(float notches) { S().scrollFed += notches; }
+
 void Input::BeginFrame() {
     auto& s = S();
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+        s.keysDown[k] = s.keysFed[k];
+        s.keysFed[k] = false;
+    }
+    s.scroll = s.scrollFed;
+    s.scrollFed = 0;
     for (Finger& f : s.fingers) Advance(f);
     if (s.fingers[0].onScreen) s.hover = s.fingers[0].position;
 }

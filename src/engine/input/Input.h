@@ -7,9 +7,14 @@
 // the frame loop's input hook (BeginFrame) turns them into phases, one step a frame per
 // finger, so a press and release that arrive between two frames still show as Began on one
 // frame and Ended on the next. A finger that ended is gone the frame after.
+// The keyboard and the mouse wheel of a desktop window are read the same way: presses and
+// wheel turns that arrive between two frames show on the next frame only.
 #include "engine/core/Math.h"
 
 namespace vex {
+
+// The keys the game answers to; every other key is ignored.
+enum class Key { Escape, Space, P, F, Digit1, Digit2, Digit3, Digit4, Count };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -52,6 +57,18 @@ public:
     static void CancelTouch(int fingerId);
     // A tap: finger 0 down at the point now, up one frame later.
     static void Tap(Vector2 position);
+
+    // True on the frame a key went down (held keys repeating do not count again).
+    static bool GetKeyDown(Key key);
+    // Wheel turns this frame, in notches: positive away from the player (toward a list's top).
+    static float mouseScrollDelta();
+    // The key a name stands for in scripts: "Escape", "Space", "P", "F", "1" to "4"; false
+    // for any other name.
+    static bool KeyNamed(const char* name, Key& out);
+    // A key went down in the window.
+    static void FeedKey(Key key);
+    // The wheel turned by `notches` in the window.
+    static void FeedScroll(float notches);
 
     // Frame-loop side: advances every finger's phase by one step.
     static void BeginFrame();

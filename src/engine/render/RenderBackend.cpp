@@ -1,5 +1,7 @@
 #include "engine/render/RenderBackend.h"
 
+#include <cmath>
+
 namespace vex {
 namespace {
 uint8_t ToByte(float c) { return static_cast<uint8_t>(Mathf::Clamp01(c) * 255.0f + 0.5f); }
@@ -44,8 +46,12 @@ void RenderBackend::DrawNineSlice(TextureId texture, Rect src, SliceBorder borde
     float t = border.top * borderScale, b = border.bottom * borderScale;
     if (l + r > dst.width && l + r > 0) { const float k = dst.width / (l + r); l *= k; r *= k; }
     if (t + b > dst.height && t + b > 0) { const float k = dst.height / (t + b); t *= k; b *= k; }
-    const float xs[4] = {dst.x, dst.x + l, dst.x + dst.width - r, dst.x + dst.width};
-    const float ys[4] = {dst.y, dst.y + t, dst.y + dst.height - b, dst.y + dst.height};
+    // The nine pieces meet on whole pixels: the software renderer rounds each piece on its
+    // own, and fractional edges would leave hairline seams inside the panel.
+    const float xs[4] = {std::round(dst.x), std::round(dst.x + l), std::round(dst.x + dst.width - r),
+                         std::round(dst.x + dst.width)};
+    const float ys[4] = {std::round(dst.y), std::round(dst.y + t), std::round(dst.y + dst.height - b),
+                         std::round(dst.y + dst.height)};
     const float us[4] = {src.x / tw, (src.x + border.left) / tw, (src.x + src.width - border.right) / tw,
                          (src.x + src.width) / tw};
     const float vs[4] = {src.y / th, (src.y + border.top) / th, (src.y + src.height - border.bottom) / th,

@@ -44,8 +44,8 @@ void Install(std::unique_ptr<RenderBackend> b) {
 
 }  // namespace
 
-bool Renderer::InitWindow(const std::string& title, int width, int height) {
-    auto b = SdlRenderBackend::CreateWindowed(title, width, height);
+bool Renderer::InitWindow(const std::string& title, int width, int height, bool fullscreen) {
+    auto b = SdlRenderBackend::CreateWindowed(title, width, height, fullscreen);
     if (!b) return false;
     Install(std::move(b));
     return true;

@@ -17,8 +17,8 @@ class WorldRenderer;
 
 class Renderer {
 public:
-    // Opens a window; false (logged) when it cannot.
-    static bool InitWindow(const std::string& title, int width, int height);
+    // Opens a resizable window (fullscreen on the desktop when asked); false (logged) when it cannot.
+    static bool InitWindow(const std::string& title, int width, int height, bool fullscreen = false);
     // An off-screen software surface of the given size (headless runs, screenshots).
     static bool InitOffscreen(int width, int height);
     // The null backend: every call is kept track of, nothing is rasterised (unit tests).

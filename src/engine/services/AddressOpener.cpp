@@ -50,16 +50,31 @@ bool SystemAddressOpener::Open(const std::string& address) {
         Log::Warning("Could not start xdg-open to open an address.");
         return false;
     }
-    // Reap the helper when it ends so it does not linger as a zombie.
-    std::thread([pid] {
+    // Reap the helper when it ends so it does not linger as a zombie; a helper that found
+    // no program for the address ends with a failure status.
+    std::thread([pid, failures = lateFailures_] {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            failures->fetch_add(1);  // counted only: the log is the frame loop's
     }).detach();
     return true;
 }
 
+bool SystemAddressOpener::TakeLateFailure() {
+    int n = lateFailures_->load();
+    while (n > 0)
+        if (lateFailures_->compare_exchange_weak(n, n - 1)) return true;
+    return false;
+}
+
+bool RecordingAddressOpener::TakeLateFailure() {
+    if (lateFailures <= 0) return false;
+    --lateFailures;
+    return true;
+}
+
 bool RecordingAddressOpener::Open(const std::string& address) {
-    if (!IsAcceptable(address)) return false;
+    if (!IsAcceptable(address) || refuse) return false;
     opened.push_back(address);
     Log::Info("Open address: " + address);
     return true;

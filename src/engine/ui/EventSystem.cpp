@@ -83,6 +83,20 @@ void EventSystem::Process() {
         hoverOverUi_ = false;
         hoverHit_.Reset();
     }
+    // The wheel scrolls the list under the pointer, as a drag of it would.
+    if (const float notches = Input::mouseScrollDelta(); notches != 0 && Input::mousePresent()) {
+        if (GameObject* h = hoverHit_.Get()) {
+            if (GameObject* target = FindHandler<IScrollHandler>(h)) {
+                PointerEventData e;
+                e.pointerId = 0;
+                const Vector3 m = Input::mousePosition();
+                e.position = {m.x, m.y};
+                e.hitObject = h;
+                e.scrollDelta = notches;
+                Execute<IScrollHandler>(target, [&](IScrollHandler& x) { x.OnScroll(e); });
+            }
+        }
+    }
 }
 
 void EventSystem::ProcessTouch(const Touch& t) {

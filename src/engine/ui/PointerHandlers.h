@@ -22,6 +22,8 @@ struct PointerEventData {
     GameObject* hitObject = nullptr;
     // World events: the touched point in world space.
     Vector3 worldPosition{};
+    // Scroll events: wheel notches, positive away from the player (toward a list's top).
+    float scrollDelta = 0;
 };
 
 class IPointerDownHandler {
@@ -51,6 +53,13 @@ public:
     virtual void OnBeginDrag(const PointerEventData& e) = 0;
     virtual void OnDrag(const PointerEventData& e) = 0;
     virtual void OnEndDrag(const PointerEventData& e) = 0;
+};
+
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    // The mouse wheel turned while the pointer was over this object.
+    virtual void OnScroll(const PointerEventData& e) = 0;
 };
 
 class IWorldPointerHandler {

@@ -77,4 +77,14 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(const PointerEventData& e) {
+    RectTransform* c = content();
+    if (!c || dragging_) return;
+    // A turn away from the player goes back toward the list's top, as a drag downward does.
+    const float by = e.scrollDelta * wheelStep;
+    Vector2 moved{horizontal_ && !vertical_ ? -by : 0.0f, vertical_ ? -by : 0.0f};
+    c->SetAnchoredPosition(c->anchoredPosition() + moved);
+    Clamp();
+}
+
 }  // namespace vex

@@ -12,7 +12,7 @@ namespace vex {
 
 class RectTransform;
 
-class ScrollRect : public Component, public IDragHandler {
+class ScrollRect : public Component, public IDragHandler, public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Clamped };
 
@@ -36,6 +36,9 @@ public:
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
+    // The wheel moves the content by `wheelStep` canvas units a notch (not while dragged).
+    void OnScroll(const PointerEventData& e) override;
+    float wheelStep = 160.0f;
 
 private:
     Ref<RectTransform> content_;

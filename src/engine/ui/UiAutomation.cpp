@@ -132,6 +132,41 @@ bool UiAutomation::Press(GameObject* go) {
     return EventSystem::ExecuteTap(c.hit, c.point);
 }
 
+UiAutomation::Check UiAutomation::InspectAnywhere(const GameObject* go) {
+    Check c = Inspect(go);
+    if (c.verdict != Verdict::Covered) return c;
+    const RectTransform* rt = go->GetComponent<RectTransform>();
+    const Canvas* layer = LayerOf(go);
+    const Rect box = ScreenBox(rt);
+    const float w = static_cast<float>(Renderer::screenWidth()), h = static_cast<float>(Renderer::screenHeight());
+    // A finger's width apart, row by row from the top.
+    constexpr int kColumns = 9, kRows = 16;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            const Vector2 p{box.x + box.width * (static_cast<float>(column) + 0.5f) / kColumns,
+                            box.y + box.height * (static_cast<float>(row) + 0.5f) / kRows};
+            if (!(p.x >= 0 && p.x < w && p.y >= 0 && p.y < h) || MaskClipping(go, layer, p)) continue;
+            const Graphic* g = GraphicRaycaster::Raycast(p);
+            if (!g) continue;
+            GameObject* hit = g->gameObject();
+            GameObject* down = EventSystem::FindHandler<IPointerDownHandler>(hit);
+            GameObject* click = EventSystem::FindHandler<IPointerClickHandler>(hit);
+            if (click != go || (down ? down : click) != go) continue;
+            c.verdict = Verdict::Ready;
+            c.why.clear();
+            c.point = p;
+            c.hit = hit;
+            return c;
+        }
+    return c;
+}
+
+bool UiAutomation::PressAnywhere(GameObject* go) {
+    const Check c = InspectAnywhere(go);
+    if (!c.ready()) return false;
+    return EventSystem::ExecuteTap(c.hit, c.point);
+}
+
 void UiAutomation::ActivePanels(std::vector<std::string>& out) {
     out.clear();
     std::vector<Canvas*> layers;

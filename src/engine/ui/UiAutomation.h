@@ -49,6 +49,12 @@ public:
     // handler path from the graphic hit there, so onClick runs); false and nothing happens
     // when it cannot be pressed.
     static bool Press(GameObject* go);
+    // As Inspect, for a button a finger may tap anywhere on (a screen-wide catcher that
+    // closes a menu when tapped beside it): when its centre is covered, the first point of
+    // a grid over its rectangle where a tap reaches it.
+    static Check InspectAnywhere(const GameObject* go);
+    // Taps it at the point InspectAnywhere found; false and nothing happens when none.
+    static bool PressAnywhere(GameObject* go);
     // The names of the active direct children of every canvas layer, layers in drawing
     // order, children in hierarchy order.
     static void ActivePanels(std::vector<std::string>& out);

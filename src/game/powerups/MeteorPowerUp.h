@@ -30,7 +30,8 @@ public:
 
 protected:
     FigureFields Fields() override;
-    const char* SecondUnit() const override { return " m"; }
+    const char* SecondUnit() const override { return ""; }
+    const char* SecondPrefix() const override { return "x"; }
     void RefreshPowerUpAfterPurchase() override;
     const char* LevelUpLine() const override { return "Meteor Level Up"; }
 };

@@ -171,7 +171,7 @@ void UpgradablePowerUp::RefreshUITexts() {
     const FigureTexts texts = Texts();
     const std::string unit = SecondUnit();
     SetText(texts.bonus, NumberOperations::FormatDecimals(now.bonus * 100.0f, 1) + "%");
-    SetText(texts.second, NumberOperations::FormatDecimals(now.second, 1) + unit);
+    SetText(texts.second, SecondPrefix() + NumberOperations::FormatDecimals(now.second, 1) + unit);
     SetText(texts.cooldown, std::to_string(now.cooldown) + " sec");
     if (level - 1 < RowCount()) {
         const Figures next = RowFigures(level - 1);
@@ -211,7 +211,7 @@ void UpgradablePowerUp::ShowLevelOneFigures() {
     const Figures now = CurrentFigures();
     const FigureTexts texts = Texts();
     SetText(texts.bonus, NumberOperations::FormatDecimals(now.bonus * 100.0f, 1) + "%");
-    SetText(texts.second, NumberOperations::FormatDecimals(now.second, 1) + SecondUnit());
+    SetText(texts.second, SecondPrefix() + NumberOperations::FormatDecimals(now.second, 1) + SecondUnit());
     SetText(texts.cooldown, std::to_string(now.cooldown) + " sec");
 }
 

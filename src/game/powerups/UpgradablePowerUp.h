@@ -118,8 +118,10 @@ protected:
     virtual int RowCount() const = 0;
     virtual Figures RowFigures(int row) const = 0;
     virtual int RowUpgradeCost(int row) const = 0;
-    // " m" or " sec".
+    // " sec" after a duration; nothing after the fire ball's range, a factor of its base
+    // radius on the battlefield, which SecondPrefix writes as "x1.2".
     virtual const char* SecondUnit() const = 0;
+    virtual const char* SecondPrefix() const { return ""; }
     // Hands the new figures to the power-up after a purchase.
     virtual void RefreshPowerUpAfterPurchase() = 0;
     // The console line of a purchase ("Meteor Level Up", ...).

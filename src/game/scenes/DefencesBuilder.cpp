@@ -1,5 +1,7 @@
 #include "game/scenes/DefencesBuilder.h"
 
+#include <tuple>
+
 #include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cmath>
@@ -101,6 +103,11 @@ GameObject* Place(const std::string& name, Transform* parent, Vector2 at, float 
     return go;
 }
 
+// Ground tiles are drawn a little larger than the one-unit grid, so that on small screens,
+// where a unit is not a whole number of pixels and each tile lands on whole pixels of its
+// own, neighbours still overlap instead of showing a hairline of the backdrop between them.
+constexpr float kTileOverlap = 1.03f;
+
 // A stable pick between two looks for the tile at column/row (no visible pattern).
 bool Alternate(int column, int row) { return ((column * 73856093) ^ (row * 19349663)) & 4; }
 
@@ -121,12 +128,17 @@ GameObject* BuildGround(Transform* parent, int t, const std::vector<vex::Sprite*
             const int column = static_cast<int>(x + kGridHalfWidth);
             const bool road = roadRow && x > -roadHalf && x < roadHalf;
             const size_t look = (road ? 2 : 0) + (Alternate(column, row) ? 1 : 0);
-            AddSprite(Place("Tile", g, {x, y}), set[look], "Background", road ? kOrderRoad : kOrderGrass);
+            AddSprite(Place("Tile", g, {x, y}, kTileOverlap), set[look], "Background", road ? kOrderRoad : kOrderGrass);
         }
         if (!roadRow) continue;
-        // The edges' grass lies on the road's outer 0.15 units.
-        AddSprite(Place("EdgeLeft", g, {-roadHalf + 0.15f, y}), set[4], "Background", kOrderRoadEdge);
-        AddSprite(Place("EdgeRight", g, {roadHalf - 0.15f, y}), set[5], "Background", kOrderRoadEdge);
+        // The edges' grass lies on the road's outer 0.15 units. They overlap along the road as
+        // the tiles do, and reach a little past it so the road tiles' overlap stays under them.
+        for (const auto& [name, x, look] : {std::tuple{"EdgeLeft", -roadHalf + 0.15f, set[4]},
+                                            std::tuple{"EdgeRight", roadHalf - 0.15f, set[5]}}) {
+            GameObject* edge = Place(name, g, {x, y});
+            edge->transform()->SetLocalScale({1.12f, kTileOverlap, 1});
+            AddSprite(edge, look, "Background", kOrderRoadEdge);
+        }
     }
     ground->SetActive(false);
     return ground;

@@ -38,6 +38,7 @@
 #include "game/scenes/TowersBuilder.h"
 #include "game/scenes/PowerUpsBuilder.h"
 #include "game/scenes/WalletBuilder.h"
+#include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/SaveProblemNotice.h"
 #include "game/store/ExtraGiftController.h"
 #include "game/store/RateUsController.h"
@@ -233,13 +234,17 @@ void BuildInterface(GameController* game) {
     // The HUD: the wave number at the top. It and the boss count take touches, so that a tap
     // on them is a tap on the interface, not on the battlefield below.
     RectTransform* hud = MakeLayer("HUD", c, 1);
+    // A dark plate under the wave number, as under the counters: what walks or flies on the
+    // road below never shows through the title.
+    AddImage(MakeRect("WaveTitlePlate", hud->transform(), {0.5f, 1}, {0, -110}, {330, 100}), "ui_panel_dark",
+             Color::White(), true);
     vex::Text* waveText = MakeText("WaveText", hud->transform(), "", 64, {0, 0}, {600, 90}, kTextColor, false);
     waveText->SetRaycastTarget(true);
     RectTransform* waveRect = waveText->rectTransform();
     waveRect->SetAnchors({0.5f, 1}, {0.5f, 1});
     waveRect->SetAnchoredPosition({0, -110});
     // The number of bosses killed, right of the wave number (shown from boss level 1 on).
-    RectTransform* bossCount = MakeRect("KilledBossCount", hud->transform(), {0.5f, 1}, {250, -110}, {170, 90});
+    RectTransform* bossCount = MakeRect("KilledBossCount", hud->transform(), {0.5f, 1}, {265, -110}, {170, 90});
     AddImage(MakeRect("BossIcon", bossCount->transform(), {0, 0.5f}, {40, 0}, {80, 80}), "ui_wave_boss", Color::White(), true);
     vex::Text* bossCountText = MakeText("Count", bossCount->transform(), "0", 56, {40, 0}, {90, 80}, kTextColor, false);
     bossCountText->SetRaycastTarget(true);
@@ -310,6 +315,7 @@ void BuildGameScene() {
     ConnectDefencesToPanels(game->templateSystem.Get(), game->uiPanelController.Get());
     BuildTowers(game);
     FitNarrowScreens(game);
+    GameObject::Create("KeyboardShortcuts")->AddComponent<KeyboardShortcuts>();
 }
 
 int RegisterGameScene() { return vex::SceneManager::RegisterScene(kGameSceneName, BuildGameScene); }

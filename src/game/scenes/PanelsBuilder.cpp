@@ -186,6 +186,11 @@ void BuildPopup(UIPanelController* panels, Transform* hud) {
     AddImage(MakeRect("GemIcon", prize->transform(), {1, 0.5f}, {48, 0}, {78, 78}), "ui_icon_gem")->SetPreserveAspect(true);
     panels->waveReachGemsText = prize;
     panels->waveFirstTimeCompleteObjects = record->gameObject();
+    vex::Text* countdown = MakeCaption("BossCountdownText", p, "", 44, {0, 22}, {800, 70}, kPrizeInk);
+    countdown->GetComponent<vex::Shadow>()->SetEffectColor(kPaleEdge);
+    countdown->GetComponent<vex::Shadow>()->SetEffectDistance({0, -3});
+    countdown->gameObject()->SetActive(false);
+    panels->bossCountdownText = countdown;
 
     // The way to the boss wave: the bar with current / boss wave on it, the boss at its end.
     RectTransform* progress = MakeRect("BossProgress", p, {0.5f, 0.5f}, {-74, -92}, {580, 66});
@@ -231,7 +236,7 @@ void BuildSettings(Transform* hud, Transform* canvas) {
     RectTransform* layer = MakeLayer("settingsPanel", canvas, kSettingsLayerOrder);
     Transform* s = layer->transform();
     AddImage(MakeStretched("Dim", s), nullptr, {0, 0, 0, UIPanelController::kMaskAlpha}, true);
-    RectTransform* window = MakeRect("Window", s, {0.5f, 0.5f}, {0, 60}, {900, 860});
+    RectTransform* window = MakeRect("Window", s, {0.5f, 0.5f}, {0, 60}, {900, 1000});
     AddImage(window, "ui_panel_wood", Color::White(), true);
     Transform* w = window->transform();
     RectTransform* header = MakeRect("Header", w, {0.5f, 1}, {0, -92}, {600, 116});

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/scenes/SceneKit.h"
 #include "game/ui/GameSettings.h"
+#include "game/ui/KeyboardShortcuts.h"
 
 namespace vexgame {
 namespace {
@@ -74,6 +75,17 @@ GameSettings* BuildSettingsContents(vex::GameObject* settingsPanel, Transform* b
             BuildLinkButton(body, "PrivacyPolicyButton", "PRIVACY POLICY", "ui_btn_purple", "ui_icon_check", -90);
         vex::Button* contact =
             BuildLinkButton(body, "ContactUsButton", "CONTACT US", "ui_btn_green", "ui_icon_mail", -235);
+        // The keyboard's habits, for players at a computer, under the links.
+        vex::Text* keys = MakeText("KeysHelp", body, std::string(KeyboardShortcuts::kKeysHelp), 30, {0, -345},
+                                   {800, 90}, kInk, false, vex::TextAnchor::MiddleCenter, vex::FontStyle::Regular);
+        keys->SetRaycastTarget(false);
+        settings->keysHelp = keys->gameObject();
+        // In its place for a few seconds when an address finds no program to open it.
+        vex::Text* note = MakeText("LinkNote", body, "", 30, {0, -345}, {800, 90}, {0.62f, 0.12f, 0.08f, 1.0f}, false,
+                                   vex::TextAnchor::MiddleCenter, vex::FontStyle::Bold);
+        note->SetRaycastTarget(false);
+        note->gameObject()->SetActive(false);
+        settings->linkNote = note;
         vex::Ref<GameSettings> owner = settings;
         settings->musicButton->onClick.Connect([owner] {
             if (GameSettings* s = owner.Get()) s->ChangeMusicSetting();

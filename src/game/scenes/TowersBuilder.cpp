@@ -274,9 +274,14 @@ vex::Button* MakeEditButton(const std::string& name, Transform* parent, Vector2 
     vex::Image* image = AddImage(rt, sprite, Color::White(), true);
     vex::Button* button = rt->gameObject()->AddComponent<vex::Button>();
     button->SetTargetGraphic(image);
+    // Out of reach (too few coins) the button greys over, without the menu's sheet showing through.
+    vex::Button::ColorBlock colors = button->colors();
+    colors.disabledColor = {0.62f, 0.62f, 0.62f, 1.0f};
+    button->SetColors(colors);
     Transform* t = rt->transform();
-    AddIcon("Icon", t, icon, {-78, 34}, {64, 64});
-    MakeText("Desc", t, caption, 34, {30, 34}, {170, 50});
+    // The icon keeps a clear gap to the caption, even to "UPGRADE", the longest.
+    AddIcon("Icon", t, icon, {-90, 34}, {56, 56});
+    MakeText("Desc", t, caption, 30, {32, 34}, {176, 50});
     RectTransform* price = MakeRect("PriceRow", t, {0.5f, 0.5f}, {0, -38}, {220, 56});
     AddIcon("CoinIcon", price->transform(), "ui_icon_coin", {-70, 0}, {48, 48});
     // "Price" stays a direct child so that the menu finds it by name.

@@ -370,7 +370,8 @@ void TowerEditor::PrepareTowerMenu() {
             SetShown(parts.lockedTextObject, false);
             SetShown(parts.mask, false);
             SetShown(parts.towerImage, false);
-            SetShown(parts.towerPassiveImage, ready);
+            // The type's picture, greyed, whether or not the gems are there yet.
+            SetShown(parts.towerPassiveImage, true);
             SetButtonSprite(button, sprites ? (ready ? sprites->towerEditUnlockButton : sprites->towerEditLockButton) : nullptr);
         }
     }

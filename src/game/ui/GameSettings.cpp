@@ -15,6 +15,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/audio/SoundAndMusic.h"
 #include "game/run/Constants.h"
 
@@ -102,7 +103,32 @@ void GameSettings::PrivacyPolicy() {
         vex::Log::Warning("Settings panel: no privacy page address to open.");
         return;
     }
-    vex::AddressOpener::Get().Open(privacyPolicyUrl);
+    lastLink_ = Link::Privacy;
+    if (!vex::AddressOpener::Get().Open(privacyPolicyUrl)) ShowLinkNote(Link::Privacy);
+}
+
+void GameSettings::ShowLinkNote(Link link) {
+    vex::Text* note = linkNote.Get();
+    if (!note) return;
+    const bool page = link == Link::Privacy;
+    vex::Log::Warning(page ? "Settings panel: no program opened the privacy page."
+                           : "Settings panel: no program opened the support mail.");
+    note->SetText(std::string(page ? kNoBrowserNote : kNoMailNote) + "\n" + (page ? privacyPolicyUrl : supportMail));
+    note->gameObject()->SetActive(true);
+    if (vex::GameObject* help = keysHelp.Get()) help->SetActive(false);
+    linkNoteHideAt_ = vex::Time::unscaledTime() + kLinkNoteSeconds;
+}
+
+void GameSettings::HideLinkNote() {
+    linkNoteHideAt_ = -1;
+    if (vex::Text* note = linkNote.Get()) note->gameObject()->SetActive(false);
+    if (vex::GameObject* help = keysHelp.Get()) help->SetActive(true);
+}
+
+void GameSettings::Update() {
+    // The desktop may give up on an address a moment after taking it.
+    if (lastLink_ != Link::None && vex::AddressOpener::Get().TakeLateFailure()) ShowLinkNote(lastLink_);
+    if (linkNoteHideAt_ >= 0 && vex::Time::unscaledTime() >= linkNoteHideAt_) HideLinkNote();
 }
 
 std::string GameSettings::SupportMailBody() const {
@@ -127,7 +153,8 @@ void GameSettings::ContactUs() {
         vex::Log::Warning("Settings panel: no support mail address to write to.");
         return;
     }
-    vex::AddressOpener::Get().Open(SupportMailAddress());
+    lastLink_ = Link::Mail;
+    if (!vex::AddressOpener::Get().Open(SupportMailAddress())) ShowLinkNote(Link::Mail);
     vex::Log::Info("ContactUs");
 }
 

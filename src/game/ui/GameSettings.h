@@ -3,7 +3,9 @@
 // open (and gives back the speed it had, double speed included), switches music and sound
 // on and off (the "Music" and "Sound" keys: 1 is on, anything else off), opens the privacy
 // page, and opens a support mail pre-filled with the program, device and progress details.
-// The page and mail addresses are deployment settings (assets/settings.json).
+// The page and mail addresses are deployment settings (assets/settings.json). When the
+// desktop has no browser or mail program for them, a short note in the panel says so and
+// shows the address instead, for a few seconds.
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,7 @@ namespace vex {
 class Button;
 class GameObject;
 class Sprite;
+class Text;
 }  // namespace vex
 
 namespace vexgame {
@@ -28,6 +31,11 @@ public:
     vex::Sprite* switchSpriteOFF = nullptr;
     // Hidden at start-up.
     vex::Ref<vex::GameObject> restoreButton;
+    // The note shown when an address could not be opened, and the keyboard's help that it
+    // stands in for meanwhile.
+    vex::Ref<vex::Text> linkNote;
+    vex::Ref<vex::GameObject> keysHelp;
+    static constexpr float kLinkNoteSeconds = 5.0f;
     // The game's speed before the panel paused it.
     float cachedTimeScale = 1.0f;
     // Deployment settings.
@@ -56,13 +64,22 @@ public:
     void ReadDeploymentSettings();
 
     static constexpr std::string_view kMailSubject = "Vexmoor";
+    static constexpr std::string_view kNoBrowserNote = "No web browser to open the page. It is at:";
+    static constexpr std::string_view kNoMailNote = "No mail program to write with. Write to:";
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
+    enum class Link { None, Privacy, Mail };
     void ShowSwitch(vex::Button* button, bool on);
+    // The note for an address of `link` that could not be opened.
+    void ShowLinkNote(Link link);
+    void HideLinkNote();
     bool open_ = false;
+    Link lastLink_ = Link::None;
+    float linkNoteHideAt_ = -1;
 };
 
 }  // namespace vexgame

@@ -1,6 +1,7 @@
 #include "game/ui/TextIndicator.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderTweens.h"
@@ -67,7 +68,8 @@ void TextIndicator::Show(std::string_view content, vex::Vector3 position, vex::C
     vex::Tweens::KillAll(where);
 
     text->SetText(std::string(content));
-    where->SetPosition(position);
+    where->SetPosition(ClearPlaceFor(position));
+    flying_.emplace_back(text);
     alphaColor = color;
     text->SetColor(color);
     // A text may carry a dark copy of itself as its first child, fading with it.
@@ -85,7 +87,29 @@ void TextIndicator::Show(std::string_view content, vex::Vector3 position, vex::C
     vex::TransformTweens::MoveY(where, kRise, kShowTime).SetEase(vex::Ease::Linear).SetRelative();
 }
 
-void TextIndicator::Return(vex::TextMesh* text) { allTexts.insert(allTexts.begin(), vex::Ref<vex::TextMesh>(text)); }
+void TextIndicator::Return(vex::TextMesh* text) {
+    std::erase_if(flying_, [text](const vex::Ref<vex::TextMesh>& f) { return !f || f.Get() == text; });
+    allTexts.insert(allTexts.begin(), vex::Ref<vex::TextMesh>(text));
+}
+
+vex::Vector3 TextIndicator::ClearPlaceFor(vex::Vector3 position) const {
+    vex::Vector3 at = position;
+    for (int line = 0; line < kMaxLines; ++line) {
+        bool clear = true;
+        for (const vex::Ref<vex::TextMesh>& f : flying_) {
+            const vex::TextMesh* other = f.Get();
+            if (!other) continue;
+            const vex::Vector3 p = other->transform()->position();
+            if (std::fabs(p.x - at.x) < kOverlapWidth && std::fabs(p.y - at.y) < kLineHeight) {
+                clear = false;
+                at.y = p.y + kLineHeight;  // the line just above the one in the way
+                break;
+            }
+        }
+        if (clear) break;
+    }
+    return at;
+}
 
 vex::GameObject* TextIndicator::DefaultText(vex::Transform* parent) {
     vex::GameObject* go = vex::GameObject::Create("DamageText", parent);

@@ -5,8 +5,10 @@
 // out over 1 second; then the text goes back to the front of the pool. A new text object
 // (a copy of damageBackupObject under damageTexts) is made only when every text is in
 // flight, and it stays in the pool afterwards, so heavy fire creates nothing once the pool
-// has grown. Enemies and barriers raise Damage, the tower controller raises LevelUp; the
-// indicator listens while it is enabled.
+// has grown. A text that would start over another still in flight (several blows on one
+// enemy within a moment) starts a line higher instead, up to three lines, so stacked
+// numbers stay readable. Enemies and barriers raise Damage, the tower controller raises
+// LevelUp; the indicator listens while it is enabled.
 #include <string>
 #include <vector>
 
@@ -38,6 +40,12 @@ public:
     // The colour last applied.
     vex::Color alphaColor = vex::Color::White();
 
+    // A line of floating text (its height and a little) and how near two must be across to
+    // overlap; a new text climbs at most kMaxLines lines above its place.
+    static constexpr float kLineHeight = 0.42f;
+    static constexpr float kOverlapWidth = 0.6f;
+    static constexpr int kMaxLines = 3;
+
     static constexpr vex::Color kEnemyColor = vex::Color::White();
     static constexpr vex::Color kBarrierColor = {1.0f, 0.22f, 0.18f, 1.0f};
 
@@ -61,6 +69,11 @@ protected:
 private:
     void Show(std::string_view text, vex::Vector3 position, vex::Color color);
     void Return(vex::TextMesh* text);
+    // Where a text for `position` starts: there, or as many lines higher as it takes to
+    // clear the texts in flight.
+    vex::Vector3 ClearPlaceFor(vex::Vector3 position) const;
+    // The texts in flight.
+    std::vector<vex::Ref<vex::TextMesh>> flying_;
     vex::Connection damageConnection_, levelUpConnection_;
     bool started_ = false;
 };

@@ -237,6 +237,12 @@ void UIPanelController::ShowPendingPrize() {
     ShowGemPrize(prize, from);
 }
 
+std::string UIPanelController::BossCountdown(int lastReachedWave, int bossLevelIndex) {
+    const int left = bossLevelIndex - lastReachedWave;
+    if (left <= 1) return "THE BOSS COMES NEXT!";
+    return "THE BOSS IN " + std::to_string(left) + " WAVES";
+}
+
 void UIPanelController::LevelCompleteEvent(int lastReachedWave, int bossLevelIndex, bool withNewRecord) {
     lastLevelComplete = {lastReachedWave, bossLevelIndex, withNewRecord};
     // The record's prize is the player's from now on: credited (and stored with the record
@@ -268,6 +274,11 @@ void UIPanelController::LevelCompleteEvent(int lastReachedWave, int bossLevelInd
         if (vex::Text* gems = waveReachGemsText.Get()) gems->SetText("+" + std::to_string(recordPrize));
     } else if (decoration) {
         decoration->SetActive(false);
+    }
+    // Without a record the middle says how far the boss is.
+    if (vex::Text* countdown = bossCountdownText.Get()) {
+        countdown->gameObject()->SetActive(!withNewRecord);
+        countdown->SetText(BossCountdown(lastReachedWave, bossLevelIndex));
     }
 
     const std::string boss = std::to_string(bossLevelIndex);

@@ -16,6 +16,8 @@
 // resumed only when the panels paused it (never to a stale speed); a popup that replaces a
 // showing one pays the prize the first still owed; and a flying piece taken again for a new
 // flight lands its old flight first, so no payment is lost.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -61,6 +63,8 @@ public:
     vex::Ref<vex::Text> waveReachGemsText;
     // The new-record decoration, shown only for a new record.
     vex::Ref<vex::GameObject> waveFirstTimeCompleteObjects;
+    // In the new record's place otherwise: how many waves the boss is away.
+    vex::Ref<vex::Text> bossCountdownText;
     vex::Ref<vex::Text> bossLevelText;
     vex::Ref<vex::Text> bossAndCurrentLevelText;
     vex::Ref<vex::Image> bossIndicatorFilledImage;
@@ -121,6 +125,10 @@ public:
     // Shows a gem prize already credited (CurrencyController::CreditGemPrize) flying from
     // `firstPosition` to the gem counter.
     void ShowGemPrize(int value, vex::Vector2 firstPosition);
+
+    // What the popup says without a record, after wave `lastReachedWave` of a level whose
+    // boss comes at wave `bossLevelIndex`: "THE BOSS IN 7 WAVES", "THE BOSS COMES NEXT!".
+    static std::string BossCountdown(int lastReachedWave, int bossLevelIndex);
 
     // Whether the panels are holding the game still right now.
     bool pausedTheGame() const { return pausedTheGame_; }

@@ -1,7 +1,9 @@
 #pragma once
-// UIScaler: fits the view to phones narrower than 9:16 once, at start-up. On such a screen
-// the camera shows more of the battlefield, the listed interface objects shrink a little and
-// the corner elements move up to their tall-screen places; a 9:16 screen is left alone.
+// UIScaler: fits the view to phones narrower than 9:16, at start-up and again whenever the
+// desktop window is resized across that shape. On such a screen the camera shows more of
+// the battlefield, the listed interface objects shrink a little and the corner elements move
+// up to their tall-screen places; a 9:16 screen is left as built (a window made wider again
+// gets the built view back).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,11 +38,18 @@ public:
     static constexpr float kTopLeftY = -30.0f;
     static constexpr float kButtonsY = -40.0f;
 
-    // Adapts the view to the current screen (Start does it once).
+    // Adapts the view to the current screen (Start does it, and Update when the shape changes).
     void Apply();
 
 protected:
     void Start() override;
+    void Update() override;
+
+private:
+    // Whether the narrow view is in force, and what it replaced.
+    bool narrowApplied_ = false;
+    float builtCameraSize_ = 0;
+    float builtTopLeftY_ = 0, builtSettingsY_ = 0, builtX2Y_ = 0;
 };
 
 }  // namespace vexgame

@@ -199,3 +199,48 @@ TEST_F(PressHitTest, PathsNameTheObjectFromTheRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A catcher over the whole screen, pressed by a tap beside the menu that lies over its middle.
+class PressAnywhereTest : public vextest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        canvas = Canvas::Create("UICanvas");
+        MakeEventSystem();
+        catcher = MakeButton("Catcher", canvas->transform(), {540, 960}, {1080, 1920}, &catcherClicks);
+        menu = MakeButton("Menu", canvas->transform(), {540, 960}, {600, 400}, &menuClicks);
+        Step();
+    }
+    Canvas* canvas = nullptr;
+    Button* catcher = nullptr;
+    Button* menu = nullptr;
+    int catcherClicks = 0, menuClicks = 0;
+};
+
+TEST_F(PressAnywhereTest, ACatcherCoveredAtItsCentreIsTappedBesideWhatCoversIt) {
+    EXPECT_EQ(UiAutomation::Inspect(catcher->gameObject()).verdict, V::Covered);
+    const UiAutomation::Check c = UiAutomation::InspectAnywhere(catcher->gameObject());
+    ASSERT_TRUE(c.ready()) << c.why;
+    // The point is on the screen and outside the menu (screen 240..840 x 760..1160).
+    EXPECT_TRUE(c.point.x < 240 || c.point.x > 840 || c.point.y < 760 || c.point.y > 1160)
+        << c.point.x << ", " << c.point.y;
+    ASSERT_TRUE(UiAutomation::PressAnywhere(catcher->gameObject()));
+    EXPECT_EQ(catcherClicks, 1);
+    EXPECT_EQ(menuClicks, 0);
+    // A button that is not covered is pressed at its centre, as by Press.
+    EXPECT_EQ(UiAutomation::InspectAnywhere(menu->gameObject()).point.x, 540);
+}
+
+TEST_F(PressAnywhereTest, ACatcherCoveredEverywhereOrSwitchedOffCannotBePressed) {
+    MakeImage("Sheet", canvas->transform(), {540, 960}, {1080, 1920});
+    Step();
+    EXPECT_EQ(UiAutomation::InspectAnywhere(catcher->gameObject()).verdict, V::Covered);
+    EXPECT_FALSE(UiAutomation::PressAnywhere(catcher->gameObject()));
+    catcher->SetInteractable(false);
+    EXPECT_EQ(UiAutomation::InspectAnywhere(catcher->gameObject()).verdict, V::Unavailable);
+    EXPECT_EQ(catcherClicks, 0);
+}
+
+}  // namespace

@@ -329,6 +329,40 @@ TEST_F(ScrollTest, ContentScrolledOutOfTheViewportCannotBeTouched) {
     EXPECT_EQ(itemClicks, 0);
 }
 
+// The wheel turned with the pointer at a canvas point, shown on the next frame.
+void Wheel(Vector2 canvasPoint, float notches) {
+    Input::FeedMouse(canvasPoint.x, 1920 - canvasPoint.y, false);
+    Input::FeedScroll(notches);
+    vex::App::Get().Frame(1.0f / 60.0f, false);
+}
+
+TEST_F(ScrollTest, TheWheelOverTheListScrollsItNotchByNotchWithinItsEnds) {
+    // Toward the player: further down the list; away: back toward its top.
+    struct Case {
+        float notches;
+        float expectedY;
+    };
+    const Case cases[] = {{-1, 160}, {-2, 480}, {-1, 600}, {-3, 600}, {1, 440}, {0.5f, 360}, {10, 0}};
+    for (const Case& c : cases) {
+        Wheel({540, 1000}, c.notches);
+        EXPECT_FLOAT_EQ(content->anchoredPosition().y, c.expectedY) << "after " << c.notches << " notches";
+        EXPECT_FLOAT_EQ(content->anchoredPosition().x, 0);
+    }
+    EXPECT_EQ(itemClicks, 0) << "a wheel turn is no tap";
+}
+
+TEST_F(ScrollTest, TheWheelElsewhereOrOnlyOnceLeavesTheListAlone) {
+    Wheel({100, 100}, -2);  // outside the viewport
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+    Wheel({540, 1000}, -1);
+    Step(3);  // the turn counts on one frame only
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 160);
+    // A panel over the list takes the turn: nothing under it scrolls.
+    MakeImage("Cover", root(), {540, 1000}, {300, 300});
+    Wheel({540, 1000}, -1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 160);
+}
+
 TEST_F(RoutingTest, TheHoveringMouseIsOverTheInterfaceWithoutAPress) {
     MakeImage("Panel", root(), {540, 960}, {200, 200});
     Input::FeedMouse(540, 960, false);

@@ -118,10 +118,10 @@ TEST_F(PowerUpPanelTest, NextLevelTextsShowTheGainOfTheNextRow) {
     m->isUnlocked = true;
     m->RefreshUITexts();
     EXPECT_EQ(TextOf(m->damageBonusText), "100%");
-    EXPECT_EQ(TextOf(m->rangeText), "1 m");
+    EXPECT_EQ(TextOf(m->rangeText), "x1") << "a factor of the base radius, no unit of length";
     EXPECT_EQ(TextOf(m->cooldownText), "60 sec");
     EXPECT_EQ(TextOf(m->damageBonusTextNext), "+50%");
-    EXPECT_EQ(TextOf(m->rangeTextNext), "+0.2 m");
+    EXPECT_EQ(TextOf(m->rangeTextNext), "+0.2");
     EXPECT_EQ(TextOf(m->cooldownTextNext), "-10 sec");
 }
 

@@ -210,5 +210,20 @@ TEST_F(TowerUpgradesTest, ATypeWaitingForBossesShowsItsBossCountAndIsLockedInThe
     EXPECT_TRUE(bombard.towerPassiveImage->activeSelf());
 }
 
+TEST_F(TowerUpgradesTest, ATypeTheGemsDoNotYetReachShowsItsGreyedPictureWithItsPrice) {
+    vex::Prefs::SetInt(Constants::killedBossCount, 1);
+    Load(1000, 0);
+    TowerUpgrades* bombard = Upgrades(TowerType::Bombard);
+    ASSERT_GT(bombard->baseCost, 0);
+    EXPECT_FALSE(bombard->isReadyToUnlock()) << "no gems to pay with";
+    editor->TowerButtonClick(0);
+    const TowerBuyButton& button = editor->towerBuyButtonObjects.at(static_cast<size_t>(TowerType::Bombard));
+    EXPECT_TRUE(button.towerGemPrize->activeSelf());
+    EXPECT_EQ(button.towerGemPriceText->text(), std::to_string(bombard->baseCost));
+    EXPECT_TRUE(button.towerPassiveImage->activeSelf()) << "the picture shows what the gems would unlock";
+    EXPECT_FALSE(button.towerImage->activeSelf());
+    EXPECT_FALSE(button.lockedTextObject->activeSelf());
+}
+
 }  // namespace
 }  // namespace vexgame::test

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
 #include "game/audio/MusicManager.h"
 #include "game/audio/SoundAndMusic.h"
@@ -181,6 +182,41 @@ TEST_F(GameSettingsTest, PrivacyOpensTheDeploymentsPage) {
     ASSERT_TRUE(Press("PrivacyPolicyButton"));
     ASSERT_EQ(opener_->opened.size(), 1u);
     EXPECT_EQ(opener_->opened[0], "https://tarvek.example/vexmoor/privacy");
+}
+
+// Whether the note is up, and what it says.
+std::string NoteShown() {
+    vex::GameObject* note = vex::GameObject::Find("LinkNote");
+    return note ? note->GetComponent<vex::Text>()->text() : "";
+}
+
+TEST_F(GameSettingsTest, AnAddressNoProgramOpensLeavesANoteWithTheAddressForAFewSeconds) {
+    Build();
+    ASSERT_TRUE(Press("SettingsButton"));
+    EXPECT_EQ(NoteShown(), "") << "no note while nothing failed";
+    ASSERT_NE(vex::GameObject::Find("KeysHelp"), nullptr);
+
+    // No helper program at all: the hand-over fails at once.
+    opener_->refuse = true;
+    ASSERT_TRUE(Press("PrivacyPolicyButton"));
+    EXPECT_EQ(NoteShown(), "No web browser to open the page. It is at:\nhttps://tarvek.example/vexmoor/privacy");
+    EXPECT_EQ(vex::GameObject::Find("KeysHelp"), nullptr) << "the note stands in for the keys' help";
+    // The game stands still under the panel, and the note still goes after five seconds.
+    StepSeconds(4.5f);
+    EXPECT_NE(NoteShown(), "");
+    StepSeconds(1.0f);
+    EXPECT_EQ(NoteShown(), "");
+    EXPECT_NE(vex::GameObject::Find("KeysHelp"), nullptr);
+
+    // The desktop takes the mail address, then finds no mail program.
+    opener_->refuse = false;
+    ASSERT_TRUE(Press("ContactUsButton"));
+    EXPECT_EQ(NoteShown(), "") << "handed over: nothing to say yet";
+    opener_->lateFailures = 1;
+    Step();
+    EXPECT_EQ(NoteShown(), "No mail program to write with. Write to:\nsupport@tarvek.example");
+    StepSeconds(6.0f);
+    EXPECT_EQ(NoteShown(), "") << "one failure, one note";
 }
 
 TEST_F(GameSettingsTest, TheSupportMailCarriesTheDetailsWithSpacesAsPercent20) {

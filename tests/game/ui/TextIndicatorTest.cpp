@@ -1,6 +1,7 @@
 // Floating texts: pooled world-space numbers that rise and fade over a second.
 #include "game/ui/TextIndicator.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/render/TextMesh.h"
@@ -110,6 +111,48 @@ TEST_F(TextIndicatorTest, ATextRisesOneUnitWhileFadingOutOverASecondThenGoesBack
     TextIndicator::Damage(3, {4, 4, 0}, false);
     EXPECT_EQ(text->text(), "3");
     EXPECT_EQ(text->transform()->position(), vex::Vector3(4, 4, 0));
+}
+
+TEST_F(TextIndicatorTest, BlowsLandingTogetherStackTheirNumbersInsteadOfCoveringEachOther) {
+    const float line = TextIndicator::kLineHeight;
+    // Four blows on one enemy in one frame: one line each, up to three lines up; the fifth
+    // has nowhere left and takes the top line again.
+    for (int i = 0; i < 5; ++i) TextIndicator::Damage(10 + i, {1, 2, 0}, true);
+    std::vector<float> ys;
+    for (vex::TextMesh* t : Showing()) ys.push_back(t->transform()->position().y);
+    std::sort(ys.begin(), ys.end());
+    ASSERT_EQ(ys.size(), 5u);
+    const std::vector<float> expected{2, 2 + line, 2 + 2 * line, 2 + 3 * line, 2 + 3 * line};
+    for (size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], expected[i], 1e-4f) << i;
+    for (vex::TextMesh* t : Showing()) EXPECT_FLOAT_EQ(t->transform()->position().x, 1.0f);
+    StepSeconds(1.2f);
+
+    struct Case {
+        const char* what;
+        float waitBetween;
+        vex::Vector3 second;
+        float expectedY;  // of the second number, at its start
+    };
+    const Case cases[] = {
+        {"a blow on a neighbour clear across", 0.0f, {1.0f + TextIndicator::kOverlapWidth, 2, 0}, 2.0f},
+        {"the first number has risen out of the way", 0.5f, {1, 2, 0}, 2.0f},
+        {"the first has not risen far enough yet: just above it", 0.2f, {1, 2, 0}, 2.2f + line},
+        {"a blow a little lower: just above the first", 0.0f, {1.2f, 1.8f, 0}, 2.0f + line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextIndicator::Damage(5, {1, 2, 0}, true);
+        if (c.waitBetween > 0) StepSeconds(c.waitBetween);
+        const size_t before = Showing().size();
+        TextIndicator::Damage(6, c.second, true);
+        ASSERT_EQ(Showing().size(), before + 1);
+        vex::TextMesh* second = nullptr;
+        for (vex::TextMesh* t : Showing())
+            if (t->text() == "6") second = t;
+        ASSERT_NE(second, nullptr);
+        EXPECT_NEAR(second->transform()->position().y, c.expectedY, 1e-3f);
+        StepSeconds(1.2f);
+    }
 }
 
 TEST_F(TextIndicatorTest, ADisabledIndicatorShowsNothing) {

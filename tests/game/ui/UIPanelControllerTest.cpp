@@ -312,6 +312,32 @@ TEST_F(UIPanelControllerTest, PopupShowsTheWayToTheBossAndMovesItOnAfterASecond)
     EXPECT_FLOAT_EQ(panels->waveReachPanel->GetComponent<vex::CanvasGroup>()->alpha(), 0.0f);
 }
 
+TEST_F(UIPanelControllerTest, WithoutARecordThePopupsMiddleSaysHowFarTheBossIs) {
+    struct Case {
+        int wave, boss;
+        bool record;
+        const char* says;  // "" when the record's prize stands there instead
+    };
+    const Case cases[] = {
+        {4, 10, false, "THE BOSS IN 6 WAVES"},
+        {8, 10, false, "THE BOSS IN 2 WAVES"},
+        {9, 10, false, "THE BOSS COMES NEXT!"},
+        {5, 10, true, ""},
+        {3, 15, false, "THE BOSS IN 12 WAVES"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wave);
+        panels->LevelCompleteEvent(c.wave, c.boss, c.record);
+        ASSERT_TRUE(panels->bossCountdownText);
+        EXPECT_EQ(panels->bossCountdownText->gameObject()->activeSelf(), !c.record);
+        EXPECT_EQ(panels->waveFirstTimeCompleteObjects->activeSelf(), c.record);
+        if (!c.record) {
+            EXPECT_EQ(Text(panels->bossCountdownText), c.says);
+        }
+        StepSeconds(4.0f);
+    }
+}
+
 TEST_F(UIPanelControllerTest, ThePopupClosesOnRealTimeButItsBarWaitsForTheGame) {
     Time::SetTimeScale(0.0f);
     panels->LevelCompleteEvent(4, 10, false);

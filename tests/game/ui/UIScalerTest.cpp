@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/null/NullRenderBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/UIScaler.h"
 #include "support/EngineFixture.h"
@@ -75,7 +76,30 @@ TEST_F(UIScalerTest, ATallScreenGetsTheLargerCameraAndTheShrunkenInterface) {
         EXPECT_EQ(s.settings->anchoredPosition(), (vex::Vector2{-92, -40}));
         EXPECT_EQ(s.x2->anchoredPosition(), (vex::Vector2{-105, -40}));
         Step(10);
-        EXPECT_FLOAT_EQ(s.shrunk->localScale().x, 0.87f) << "once, at start-up";
+        EXPECT_FLOAT_EQ(s.shrunk->localScale().x, 0.87f) << "once while the shape stays";
+    }
+}
+
+TEST_F(UIScalerTest, AWindowResizedAcrossThePhoneShapeSwitchesTheViewBothWays) {
+    Scene s = Build(540, 960);
+    Step();
+    ASSERT_FLOAT_EQ(s.camera->orthographicSize(), 6.0f);
+    // Narrower than 9:16: the tall phone's view; wider again: the view as built; twice over.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        static_cast<vex::NullRenderBackend*>(vex::Renderer::backend())->Resize(500, 1100);
+        Step(2);
+        EXPECT_FLOAT_EQ(s.camera->orthographicSize(), 8.7f);
+        EXPECT_FLOAT_EQ(s.shrunk->localScale().x, 0.87f);
+        EXPECT_EQ(s.settings->anchoredPosition(), (vex::Vector2{-92, -40}));
+        static_cast<vex::NullRenderBackend*>(vex::Renderer::backend())->Resize(600, 1000);
+        Step(2);
+        EXPECT_FLOAT_EQ(s.camera->orthographicSize(), 6.0f);
+        EXPECT_NEAR(s.shrunk->localScale().x, 1.0f, 1e-5f);
+        EXPECT_NEAR(s.shrunk->localScale().y, 2.0f, 1e-5f);
+        EXPECT_EQ(s.topLeft->anchoredPosition(), (vex::Vector2{195, -85}));
+        EXPECT_EQ(s.settings->anchoredPosition(), (vex::Vector2{-92, -104}));
+        EXPECT_EQ(s.x2->anchoredPosition(), (vex::Vector2{-105, -110}));
     }
 }
 

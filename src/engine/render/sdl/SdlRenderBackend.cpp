@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "engine/core/Log.h"
+#include "engine/render/Letterbox.h"
 
 namespace vex {
 
@@ -25,15 +26,17 @@ SDL_BlendMode ToSdl(BlendMode m) {
 }
 }  // namespace
 
-std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateWindowed(const std::string& title, int width, int height) {
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateWindowed(const std::string& title, int width, int height,
+                                                                   bool fullscreen) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
     b->videoInitialised_ = true;
-    b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!b->window_) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return nullptr;
@@ -44,8 +47,64 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateWindowed(const std::st
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_GetRendererOutputSize(b->renderer_, &b->width_, &b->height_);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(b->renderer_, &info) == 0) b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // Small enough for any desktop, large enough that the interface stays readable.
+    SDL_SetWindowMinimumSize(b->window_, 270, 480);
+    b->RefreshWindowSize();
     return b;
+}
+
+void SdlRenderBackend::RefreshWindowSize() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    view_ = Letterbox::Fit(w, h);
+    width_ = view_.w;
+    height_ = view_.h;
+}
+
+Vector2 SdlRenderBackend::WindowToView(float x, float y) const {
+    if (!window_) return {x, y};
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // Drawable pixels per window unit (above 1 on high-density screens).
+    const float sx = ww > 0 && ow > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 && oh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+    return {x * sx - static_cast<float>(view_.x), y * sy - static_cast<float>(view_.y)};
+}
+
+bool SdlRenderBackend::SetFullscreen(bool on) {
+    if (!window_) return false;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+        return false;
+    }
+    RefreshWindowSize();
+    return true;
+}
+
+bool SdlRenderBackend::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlRenderBackend::WindowSize(int& w, int& h) const {
+    w = h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+}
+
+std::string SdlRenderBackend::rendererName() const {
+    SDL_RendererInfo info{};
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "?";
+}
+
+int SdlRenderBackend::DisplayRefreshRate() const {
+    if (!window_) return 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, int height) {
@@ -78,8 +137,20 @@ void SdlRenderBackend::BeginFrame(Color clear) {
     SetClipRect(nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     auto byte = [](float c) { return static_cast<Uint8>(Mathf::Clamp01(c) * 255.0f + 0.5f); };
-    SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), byte(clear.a));
-    SDL_RenderClear(renderer_);
+    if (window_) {
+        // The bars beside the game are near black; the game then draws in its own rectangle,
+        // which every position and clip is relative to.
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 12, 10, 8, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect r{view_.x, view_.y, view_.w, view_.h};
+        SDL_RenderSetViewport(renderer_, &r);
+        SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), byte(clear.a));
+        SDL_RenderFillRect(renderer_, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), byte(clear.a));
+        SDL_RenderClear(renderer_);
+    }
     stats_ = {};
     ++frameIndex_;
 }
