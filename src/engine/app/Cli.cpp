@@ -26,9 +26,14 @@
 #include "engine/io/DataDir.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/services/NtpServerConnection.h"
 #include "engine/services/TimeService.h"
+#endif
 #include "engine/time/Time.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/app/web/WebLoop.h"
+#endif
 
 namespace vex {
 namespace {
@@ -103,6 +108,9 @@ std::optional<std::string> ReadScript(const std::string& path, std::string& text
 // True when a window can be shown: an X or Wayland display is named, or the person chose
 // a video driver themselves.
 bool DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* v = std::getenv(name);
         if (v && *v) return true;
@@ -247,6 +255,7 @@ int PrefsCommand(const Options& o) {
     return rc;
 }
 
+#ifndef __EMSCRIPTEN__
 // Milliseconds since 1970 as "2026-12-25T21:20:11.250Z".
 std::string FormatUtcIsoMs(std::int64_t ms) {
     const std::int64_t seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
@@ -302,6 +311,10 @@ int TimeCommand(const Options& o) {
     std::fflush(stdout);
     return trusted ? 0 : 1;
 }
+#else
+// The browser has no NTP client and no terminal: `vexmoor time` belongs to the desktop.
+int TimeCommand(const Options&) { return BadInput("the time command is only in the desktop build"); }
+#endif
 
 int RunGame(const Options& o, const GameEntry& game) {
     if (!o.headless && !DisplayAvailable())
@@ -338,9 +351,14 @@ int RunGame(const Options& o, const GameEntry& game) {
         cfg.width = kept.width;
         cfg.height = kept.height;
         cfg.fullscreen = kept.fullscreen;
+#ifdef __EMSCRIPTEN__
+        WebLoop::ScreenSize(cfg.width, cfg.height);
+#endif
     }
     if (!o.headless) {
-        cfg.rememberWindow = true;
+#ifndef __EMSCRIPTEN__
+        cfg.rememberWindow = true;  // a browser page's size is the page's, not the player's
+#endif
         cfg.fps = o.fpsGiven ? o.fps : 0;
     }
     std::string error;
@@ -371,6 +389,19 @@ int RunGame(const Options& o, const GameEntry& game) {
 
     int rc = 0;
     App& app = App::Get();
+#ifdef __EMSCRIPTEN__
+    if (!o.headless) {
+        // The browser drives the frames from here on; the game closes inside its loop.
+        WebLoop::Run([game] {
+            if (game.onStop) game.onStop();
+            SceneManager::Reset();
+            Engine::Stop();
+            Prefs::Close();
+            Log::CloseFile();
+        });
+        return 0;
+    }
+#endif
     if (o.headless) {
         rc = HeadlessRunner::Run(headless);
     } else {

@@ -4,6 +4,7 @@
 #include "engine/io/BoundedFile.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Json.h"
+#include "engine/io/SaveWatch.h"
 
 #include <nlohmann/json.hpp>
 
@@ -148,6 +149,7 @@ bool FileStore::WriteAtomic(std::string_view name, std::string_view text) {
     if (::close(fd) != 0) return fail("close");
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename");
     g_lastWriteFailed.store(false);
+    SaveWatch::Saved();
     // The new text is in place now; a folder that cannot be flushed only weakens durability.
     if (!SyncFolder(DataDir::Get()))
         Log::Warning("FileStore: could not flush the data folder after writing " + path + ": " + std::strerror(errno));
@@ -163,6 +165,7 @@ bool FileStore::Remove(std::string_view name) {
         return false;
     }
     SyncFolder(DataDir::Get());
+    SaveWatch::Saved();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Json.h"
+#include "engine/io/SaveWatch.h"
 #include "engine/time/Time.h"
 
 #include <nlohmann/json.hpp>
@@ -377,16 +378,21 @@ struct PrefsStore {
         }
         if (unsaved.empty() && !unsavedDeleteAll && later.empty()) {
             if (!WriteKey(key)) unsaved.emplace(key);
+            else SaveWatch::Saved();
             return;
         }
         const std::size_t earlier = unsaved.size();
         TakeLater();
         unsaved.emplace(key);
-        WriteWaiting(earlier);
+        if (WriteWaiting(earlier)) SaveWatch::Saved();
     }
 
     // Writes every waiting change in one transaction; true when nothing waits any more.
-    bool RetryUnsaved() { return WriteWaiting(unsaved.size()); }
+    bool RetryUnsaved() {
+        const bool stored = WriteWaiting(unsaved.size());
+        if (stored) SaveWatch::Saved();
+        return stored;
+    }
 
     // Writes what waits (of which `earlier` changes waited from failures before) in one
     // transaction; true when nothing waits any more.
@@ -432,7 +438,9 @@ struct PrefsStore {
         unsavedDeleteAll = unsavedDeleteAll || batchDeleteAll;
         batchKeys.clear();
         batchDeleteAll = false;
-        return WriteWaiting(earlier);
+        const bool stored = WriteWaiting(earlier);
+        if (stored) SaveWatch::Saved();
+        return stored;
     }
 
     void Set(std::string_view key, PrefValue value) {
@@ -587,6 +595,7 @@ void Prefs::DeleteAll() {
         return;
     }
     if (!store.Step(store.removeAll, "delete", "*")) store.unsavedDeleteAll = true;
+    else SaveWatch::Saved();
 }
 
 bool Prefs::HasUnsavedChanges() {

@@ -1,14 +1,26 @@
 #include "engine/services/AddressOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
+#endif
 
 #include <cctype>
-#include <thread>
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// The page opens the address in a new tab, or the phone's mail or store app; the opened page
+// gets no handle back to the game's page (so the browser tells nothing of a pop-up blocker).
+EM_JS(void, vexmoor_web_open_address, (const char* address), {
+    window.open(UTF8ToString(address), "_blank", "noopener,noreferrer");
+});
+#else
 extern char** environ;
+#endif
 
 namespace vex {
 namespace {
@@ -42,6 +54,10 @@ bool SystemAddressOpener::Open(const std::string& address) {
         Log::Warning("Refusing to open an address that is not a web, store or mail address.");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    vexmoor_web_open_address(address.c_str());
+    return true;
+#else
     std::string program = "xdg-open";
     std::vector<char*> argv = {program.data(), const_cast<char*>(address.c_str()), nullptr};
     pid_t pid = 0;
@@ -58,6 +74,7 @@ bool SystemAddressOpener::Open(const std::string& address) {
             failures->fetch_add(1);  // counted only: the log is the frame loop's
     }).detach();
     return true;
+#endif
 }
 
 bool SystemAddressOpener::TakeLateFailure() {

@@ -6,6 +6,7 @@
 // on this machine. Cancel, from any thread, wakes a running fetch and ends it at once.
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -40,6 +41,11 @@ public:
     // Blocks until the server answered, the transfer failed (refused address, TLS, timeout,
     // body over the cap) or Cancel was called. The address is checked by IsAllowedFetchUrl.
     HttpGetResult Run(const HttpGetRequest& request);
+#ifdef __EMSCRIPTEN__
+    // The browser: starts the fetch and returns at once; `done` runs once on the main thread,
+    // between frames (or at once for a refused address, and from Cancel for a cancel).
+    void Start(const HttpGetRequest& request, std::function<void(HttpGetResult)> done);
+#endif
     // Any thread: ends the running fetch (and any later one until Reset).
     void Cancel();
     void Reset() { cancel_.store(false); }

@@ -118,10 +118,16 @@ HttpRemoteConfig::HttpRemoteConfig(Options options) : options_(std::move(options
 HttpRemoteConfig::~HttpRemoteConfig() { JoinWorker(); }
 
 void HttpRemoteConfig::JoinWorker() {
+#ifdef __EMSCRIPTEN__
+    // The browser's fetch has no worker: one still under way ends here as a cancel.
+    fetch_.Cancel();
+    fetch_.Reset();
+#else
     if (!worker_.joinable()) return;
     fetch_.Cancel();
     worker_.join();
     fetch_.Reset();
+#endif
 }
 
 HttpRemoteConfig::Options HttpRemoteConfig::OptionsFromSettings() {
@@ -166,18 +172,28 @@ std::shared_ptr<RemoteFetchTask> HttpRemoteConfig::FetchAsync(double cacheExpiry
         task->Finish(RemoteFetchTask::Status::Failed);
         return task;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser answers on the main thread between frames: no worker.
+    fetch_.Start(RequestFor(options_), [this, task](HttpGetResult fetched) { Finish(task, std::move(fetched)); });
+#else
     worker_ = std::thread([this, task] { Run(task); });
+#endif
     return task;
 }
 
-void HttpRemoteConfig::Run(std::shared_ptr<RemoteFetchTask> task) {
-    using Status = RemoteFetchTask::Status;
+HttpGetRequest HttpRemoteConfig::RequestFor(const Options& options) {
     HttpGetRequest request;
-    request.url = options_.url;
-    request.connectTimeoutMs = options_.connectTimeoutMs;
-    request.totalTimeoutMs = options_.totalTimeoutMs;
-    request.maxResponseBytes = options_.maxResponseBytes;
-    HttpGetResult fetched = fetch_.Run(request);
+    request.url = options.url;
+    request.connectTimeoutMs = options.connectTimeoutMs;
+    request.totalTimeoutMs = options.totalTimeoutMs;
+    request.maxResponseBytes = options.maxResponseBytes;
+    return request;
+}
+
+void HttpRemoteConfig::Run(std::shared_ptr<RemoteFetchTask> task) { Finish(task, fetch_.Run(RequestFor(options_))); }
+
+void HttpRemoteConfig::Finish(const std::shared_ptr<RemoteFetchTask>& task, HttpGetResult fetched) {
+    using Status = RemoteFetchTask::Status;
     if (fetched.outcome == HttpGetResult::Outcome::Cancelled) {
         task->Finish(Status::Cancelled);
         return;

@@ -134,7 +134,11 @@ protected:
     void OnActivated(const RemoteValues& active) override;
 
 private:
+    static HttpGetRequest RequestFor(const Options& options);
+    // The worker: fetches, then Finish.
     void Run(std::shared_ptr<RemoteFetchTask> task);
+    // Reads what the fetch brought into the task's outcome.
+    void Finish(const std::shared_ptr<RemoteFetchTask>& task, HttpGetResult fetched);
     void JoinWorker();
 
     Options options_;

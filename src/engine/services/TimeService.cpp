@@ -78,10 +78,16 @@ TimeService::TimeService(Options options) : options_(std::move(options)) { Ensur
 TimeService::~TimeService() { JoinWorker(); }
 
 void TimeService::JoinWorker() {
+#ifdef __EMSCRIPTEN__
+    // The browser's fetch has no worker: one still under way ends here as a cancel.
+    fetch_.Cancel();
+    fetch_.Reset();
+#else
     if (!worker_.joinable()) return;
     fetch_.Cancel();
     worker_.join();
     fetch_.Reset();
+#endif
 }
 
 TimeService::Options TimeService::OptionsFromSettings() {
@@ -134,14 +140,19 @@ bool TimeService::Start() {
     request.connectTimeoutMs = options_.connectTimeoutMs;
     request.totalTimeoutMs = options_.totalTimeoutMs;
     request.maxResponseBytes = options_.maxResponseBytes;
-    worker_ = std::thread([this, request] {
-        HttpGetResult result = fetch_.Run(request);
+    auto deliver = [this](HttpGetResult result) {
         if (result.outcome == HttpGetResult::Outcome::Failed)
             Log::Warning("Trusted time: the request failed: " + result.error);
         std::lock_guard lock(mutex_);
         result_ = std::move(result);
         running_ = false;
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser answers on the main thread between frames: no worker.
+    fetch_.Start(request, deliver);
+#else
+    worker_ = std::thread([this, request, deliver] { deliver(fetch_.Run(request)); });
+#endif
     return true;
 }
 

@@ -12,7 +12,7 @@
 // object with a destructor (a shared_ptr, a string) may have that capture destroyed twice.
 // Capture only `this` or plain pointers and values there, or build the condition in a
 // local variable first and pass the local.
-#include <coroutine>
+#include "engine/time/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,13 +42,13 @@ public:
     struct promise_type {
         RoutineWait wait;
         Component* owner = nullptr;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

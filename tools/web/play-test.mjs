@@ -1,0 +1,321 @@
+// The browser build's end-to-end test: serves build/web on loopback, opens it in headless
+// Chromium as a phone (390x844 CSS pixels, touch, device scale 3), follows the first-run
+// tutorial with real taps on the canvas where its hand points, checks the screenshots show
+// the game, reloads the page and finds the progress kept. Prints the figures it measured.
+//   node play-test.mjs FOLDER        (scripts/web test builds and calls it)
+// VEXMOOR_CHROMIUM names the browser (default: chromium on PATH); VEXMOOR_WEB_SHOTS keeps
+// the screenshots in that folder.
+import { mkdtempSync, mkdirSync, rmSync, statSync, writeFileSync, readdirSync, readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { gzipSync } from "node:zlib";
+import puppeteer from "puppeteer-core";
+import { serve } from "./serve.mjs";
+
+const folder = resolve(process.argv[2] || "build/web");
+const shots = process.env.VEXMOOR_WEB_SHOTS ? resolve(process.env.VEXMOOR_WEB_SHOTS) : null;
+if (shots) mkdirSync(shots, { recursive: true });
+
+let failures = 0;
+let passes = 0;
+function check(ok, what, detail = "") {
+  if (ok) passes++;
+  else failures++;
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ": " + detail : ""}`);
+  return ok;
+}
+function fatal(what) {
+  check(false, what);
+  throw new Error(what);
+}
+
+function findChromium() {
+  if (process.env.VEXMOOR_CHROMIUM) return process.env.VEXMOOR_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", 'command -v "$0"', name], { encoding: "utf8" }).trim();
+    } catch {}
+  }
+  throw new Error("no Chromium found on PATH (install the chromium package or set VEXMOOR_CHROMIUM)");
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls fn in the page until it returns something truthy; null after timeoutMs.
+async function waitFor(page, fn, arg, timeoutMs, everyMs = 100) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const v = await page.evaluate(fn, arg).catch(() => null);
+    if (v) return v;
+    await sleep(everyMs);
+  }
+  return null;
+}
+
+// Where a named button shows now, in the page's CSS pixels, and whether a tap would press it.
+async function locate(page, name) {
+  return page.evaluate((name) => {
+    if (!window.Module || !Module.ccall || !Module.vexmoorFrames) return null;
+    const found = JSON.parse(Module.ccall("vexmoor_web_locate", "string", ["string"], [name]));
+    if (!found.found) return found;
+    const r = Module.canvas.getBoundingClientRect();
+    found.cssX = r.left + (found.x * r.width) / Module.canvas.width;
+    found.cssY = r.top + (found.y * r.height) / Module.canvas.height;
+    return found;
+  }, name);
+}
+
+// Waits until the button can be pressed, then taps its centre with a finger.
+async function tap(page, name, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < end) {
+    last = await locate(page, name);
+    if (last && last.ready) {
+      await page.touchscreen.tap(last.cssX, last.cssY);
+      return check(true, `tapped ${name}`, `at ${Math.round(last.cssX)},${Math.round(last.cssY)} CSS px`);
+    }
+    await sleep(100);
+  }
+  fatal(`${name} never became tappable (${last ? last.why || "not found" : "the game did not answer"})`);
+}
+
+async function prefs(page) {
+  return page.evaluate(() => JSON.parse(Module.ccall("vexmoor_web_prefs", "string", [], [])));
+}
+
+// Colour statistics of a screenshot, read back by the page's own image decoder: how many
+// distinct colours (at 4 bits a channel), the share of near-black pixels, and the mean.
+async function picture(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + b64;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = new Set();
+    let dark = 0, green = 0, sum = 0;
+    const n = d.length / 4;
+    for (let i = 0; i < d.length; i += 4) {
+      const r = d[i], gg = d[i + 1], b = d[i + 2];
+      colours.add(((r >> 4) << 8) | ((gg >> 4) << 4) | (b >> 4));
+      if (r + gg + b < 30) dark++;
+      if (gg > r + 20 && gg > b + 20) green++;
+      sum += r + gg + b;
+    }
+    return { width: c.width, height: c.height, colours: colours.size, dark: dark / n, green: green / n, mean: sum / n / 3 };
+  }, png.toString("base64"));
+}
+
+async function shot(page, name) {
+  const png = await page.screenshot({ type: "png" });
+  if (shots) writeFileSync(join(shots, name + ".png"), png);
+  return png;
+}
+
+// A screenshot that shows the game: the canvas is up, many colours, little black, grass.
+function isGame(stats, label) {
+  check(stats.width === 390 * 3 && stats.height === 844 * 3, `${label}: phone-sized screenshot`, `${stats.width}x${stats.height}`);
+  check(stats.colours > 400, `${label}: the picture has the game's many colours`, `${stats.colours}`);
+  check(stats.dark < 0.35, `${label}: not a blank or black page`, `${(stats.dark * 100).toFixed(1)}% near-black`);
+  check(stats.green > 0.2, `${label}: the battlefield's grass shows`, `${(stats.green * 100).toFixed(1)}% green`);
+}
+
+function downloadFigures() {
+  let raw = 0, packed = 0;
+  const parts = [];
+  for (const name of readdirSync(folder)) {
+    if (!/\.(html|js|wasm|data)$/.test(name)) continue;
+    const bytes = readFileSync(join(folder, name));
+    const z = gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    packed += z;
+    parts.push(`${name} ${(bytes.length / 1048576).toFixed(2)} MB (${(z / 1048576).toFixed(2)} gzip)`);
+  }
+  console.log(`figure download: ${(raw / 1048576).toFixed(2)} MB, ${(packed / 1048576).toFixed(2)} MB gzip-compressed: ${parts.join(", ")}`);
+}
+
+async function main() {
+  for (const f of ["index.html", "vexmoor.js", "vexmoor.wasm", "vexmoor.data"])
+    if (!statSync(join(folder, f), { throwIfNoEntry: false })) fatal(`${f} is missing from ${folder}`);
+  downloadFigures();
+
+  // The remote tuning the game fetches through the browser: the barriers' health changed.
+  const tuned = { towerUpgradeMultiplier: 1.35, enemyHealthMultiplier: 1.07, barrierMaxHealth: 77, extraGiftLevelPeriod: 5 };
+  const server = await serve(folder, 0, {
+    extra: { "/test-tuning.json": { body: JSON.stringify({ GameData: JSON.stringify(tuned) }) } },
+  });
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = mkdtempSync(join(tmpdir(), "vexmoor-web-test-"));
+  const args = [
+    "--headless=new", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+    "--disable-sync", "--disable-quic", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+    "--autoplay-policy=user-gesture-required", "--mute-audio",
+  ];
+  // Chromium refuses to start as root with its sandbox; ordinary users keep it.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: findChromium(), userDataDir: profile, args });
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    page.on("console", (m) => {
+      if (m.type() === "error" || m.type() === "warning") errors.push(m.text());
+    });
+    await page.emulate({
+      viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+      userAgent:
+        "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36",
+    });
+
+    await page.evaluateOnNewDocument((settings) => {
+      window.vexmoorSettings = settings;
+    }, JSON.stringify({ remoteConfigUrl: `${url}test-tuning.json` }));
+
+    const started = Date.now();
+    await page.goto(url, { waitUntil: "load" });
+    const first = await waitFor(page, () => window.vexmoorFirstFrameMs || 0, null, 60000, 20);
+    if (!first) fatal("the game drew no first frame within 60 s");
+    console.log(`figure first frame: ${Math.round(first)} ms after navigation start (${Date.now() - started} ms wall)`);
+
+    const layout = await page.evaluate(() => ({
+      w: Module.canvas.width, h: Module.canvas.height, css: Module.canvas.getBoundingClientRect().toJSON(),
+      scrollable: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
+      touchAction: getComputedStyle(document.body).touchAction,
+    }));
+    check(layout.w * 1920 === layout.h * 887 || Math.abs(layout.w / layout.h - 390 / 844) < 0.01,
+      "the canvas takes the phone's portrait shape", `${layout.w}x${layout.h} drawn in ${Math.round(layout.css.width)}x${Math.round(layout.css.height)} CSS px`);
+    check(!layout.scrollable && layout.touchAction === "none", "the page neither scrolls nor pans", layout.touchAction);
+
+    // The tuning came through the browser's fetch, was taken and kept in the data folder.
+    const keptTuning = await waitFor(page, () => {
+      try {
+        return new TextDecoder().decode(Module.FS.readFile("/vexmoor-data/remote-config.json"));
+      } catch (e) {
+        return null;
+      }
+    }, null, 20000);
+    let keptGameData = null;
+    try {
+      keptGameData = JSON.parse(JSON.parse(keptTuning).GameData);
+    } catch {}
+    check(keptGameData && keptGameData.barrierMaxHealth === 77, "the remote tuning arrives through the browser's fetch", keptTuning || "nothing kept");
+
+    // The first-run tutorial: its hand shows after the opening talk, then points at the
+    // first placement, the crossbow's buy button, its unlock, the placement and buy again.
+    if (!(await waitFor(page, () => JSON.parse(Module.ccall("vexmoor_web_locate", "string", ["string"], ["GuideHand"])).found, null, 60000)))
+      fatal("the tutorial's hand never showed");
+    check(true, "the tutorial's hand shows");
+    isGame(await picture(page, await shot(page, "1-tutorial")), "tutorial");
+    const before = await prefs(page);
+    check(before.FirstTutorialCompleted === undefined || before.FirstTutorialCompleted === 0, "a fresh profile starts in the tutorial");
+
+    const audioState = () => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+    const soundBefore = await page.evaluate(audioState);
+    let firstTap = true;
+    for (const [name, pause] of [["TowerPlacement0", 2500], ["BuyButton0", 2500], ["UpgradeTower0", 3000], ["TowerPlacement0", 4500], ["BuyButton0", 2500]]) {
+      await sleep(pause);
+      await tap(page, name);
+      if (firstTap) {
+        firstTap = false;
+        const soundAfter = await waitFor(page, () => (Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "running" ? "running" : null), null, 5000);
+        check(soundAfter === "running", "the sound runs after the first touch", `${soundBefore} -> ${soundAfter || "not running"}`);
+      }
+    }
+    const done = await waitFor(page, () => JSON.parse(Module.ccall("vexmoor_web_prefs", "string", [], [])).FirstTutorialCompleted === 1, null, 20000);
+    check(Boolean(done), "the tutorial is recorded as completed");
+
+    // Mid-wave (the first wave's enemies walk by then): the game's own work in each frame,
+    // and the time from one frame to the next, in Chromium's software rendering.
+    await sleep(12000);
+    const timing = await page.evaluate(() => ({ work: Module.vexmoorFrameMs.slice(-300), gaps: Module.vexmoorFrameGapMs.slice(-300) }));
+    const quantile = (list, q) => {
+      const sorted = [...list].sort((a, b) => a - b);
+      return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+    };
+    console.log(`figure frame mid-wave: game work median ${quantile(timing.work, 0.5).toFixed(2)} ms, 95th ${quantile(timing.work, 0.95).toFixed(2)} ms; ` +
+      `frame to frame median ${quantile(timing.gaps, 0.5).toFixed(1)} ms, 95th ${quantile(timing.gaps, 0.95).toFixed(1)} ms over ${timing.work.length} frames`);
+    const memory = await page.evaluate(() => ({ heap: Module.HEAP8 ? Module.HEAP8.length : 0, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
+    const metrics = await page.metrics();
+    console.log(`figure memory: wasm heap ${(memory.heap / 1048576).toFixed(1)} MB, JS heap ${(metrics.JSHeapUsedSize / 1048576).toFixed(1)} MB`);
+    isGame(await picture(page, await shot(page, "2-first-tower")), "first tower");
+
+    // The tab hidden is the game's pause: its saves are written and their copy to the
+    // browser's storage starts in that moment, without waiting for a frame.
+    const hidden = await page.evaluate(async () => {
+      const dir = "/vexmoor-data";
+      const stamps = () => {
+        const out = {};
+        for (const name of Module.FS.readdir(dir)) {
+          if (name === "." || name === "..") continue;
+          out[name] = Module.FS.stat(dir + "/" + name).mtime.getTime();
+        }
+        return out;
+      };
+      while (!Module.vexmoorSaved()) await new Promise((r) => setTimeout(r, 20));
+      const before = stamps();
+      await new Promise((r) => setTimeout(r, 5));
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+      document.dispatchEvent(new Event("visibilitychange"));
+      const copying = !Module.vexmoorSaved();
+      const after = stamps();
+      delete document.hidden;
+      document.dispatchEvent(new Event("visibilitychange"));
+      const written = Object.keys(after).filter((n) => n.endsWith(".json") && after[n] !== before[n]);
+      return { written, copying };
+    });
+    check(hidden.written.length > 0, "hiding the tab saves the game's records", hidden.written.join(", "));
+    check(hidden.copying, "hiding the tab starts the copy to the browser's storage at once");
+
+    // Everything saved so far has reached the browser's storage before the reload.
+    if (!(await waitFor(page, () => Module.vexmoorSaved() && Module.vexmoorCopies > 0, null, 10000)))
+      fatal("the saves never reached the browser's storage");
+    const kept = await prefs(page);
+    check(kept.FirstTutorialCompleted === 1 && Number.isInteger(kept.CoinCount), "the progress is stored", JSON.stringify(kept));
+
+    await page.reload({ waitUntil: "load" });
+    if (!(await waitFor(page, () => window.vexmoorFirstFrameMs || 0, null, 60000, 20))) fatal("no first frame after the reload");
+    const again = await prefs(page);
+    check(again.FirstTutorialCompleted === 1, "after a reload the tutorial stays completed", JSON.stringify(again));
+    check(again.CoinCount === kept.CoinCount, "after a reload the coins are kept", `${kept.CoinCount} -> ${again.CoinCount}`);
+    await sleep(8000);
+    const hand = await locate(page, "GuideHand");
+    check(!hand || !hand.found || !hand.ready, "after a reload the tutorial does not start again");
+    isGame(await picture(page, await shot(page, "3-after-reload")), "after reload");
+
+    // A browser without WebAssembly gets a clear message instead of a stuck page.
+    const bare = await browser.newPage();
+    await bare.evaluateOnNewDocument(() => {
+      delete window.WebAssembly;
+    });
+    await bare.goto(url, { waitUntil: "load" });
+    const said = await bare.evaluate(() => ({
+      text: document.getElementById("message").textContent,
+      shown: getComputedStyle(document.getElementById("message")).display !== "none",
+      loading: getComputedStyle(document.getElementById("loading")).display !== "none",
+    }));
+    check(said.shown && /WebAssembly/.test(said.text) && !said.loading, "without WebAssembly the page says so", said.text);
+    if (shots) await bare.screenshot({ path: join(shots, "4-no-webassembly.png") });
+    await bare.close();
+
+    const serious = errors.filter((e) => !/favicon|AudioContext was not allowed|The AudioContext/.test(e));
+    check(serious.length === 0, "no errors in the page's console", serious.slice(0, 5).join(" | "));
+  } finally {
+    await browser.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+try {
+  await main();
+} catch (e) {
+  if (!/never|missing|no first frame/.test(String(e.message))) check(false, "the test ran to its end", String(e.stack || e));
+}
+console.log(`web: ${passes} passed, ${failures} failed`);
+process.exit(failures === 0 ? 0 : 1);
