@@ -131,7 +131,9 @@ struct PrefsStore {
         if (later.empty()) return unsaved.empty() && !unsavedDeleteAll;
         const std::size_t earlier = unsaved.size();
         TakeLater();
-        return WriteWaiting(earlier);
+        const bool stored = WriteWaiting(earlier);
+        if (stored) SaveWatch::Saved();
+        return stored;
     }
 
     std::string Message() const { return OneLine(db ? sqlite3_errmsg(db) : "out of memory"); }
