@@ -1,5 +1,6 @@
-// How long the sound library takes to synthesise at start-up (target: well under a second),
-// whole and by its heaviest parts.
+// How long the sound library takes to list its clips (what a start without a sound device
+// pays) and to synthesise them all (what a start with one pays; target: well under a
+// second), whole and by its heaviest parts.
 #include <benchmark/benchmark.h>
 
 #include "engine/audio/AudioClip.h"
@@ -18,6 +19,16 @@ void BM_AudioLibraryBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AudioLibraryBuild)->Unit(benchmark::kMillisecond);
+
+void BM_AudioLibrarySynthesiseAll(benchmark::State& state) {
+    vex::Log::SetQuiet(true);
+    for (auto _ : state) {
+        vex::AudioLibrary library;
+        library.SynthesiseAll();
+        benchmark::DoNotOptimize(library.clips().data());
+    }
+}
+BENCHMARK(BM_AudioLibrarySynthesiseAll)->Unit(benchmark::kMillisecond);
 
 void BM_CalmLoop(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(vex::MusicRecipes::CalmLoop("music_calm"));

@@ -2,6 +2,10 @@
 // stepped at 60 frames a second of virtual time with drawing off, reported as simulated
 // seconds per wall-clock second (the counter "sim_s_per_s"). The run starts past the tutorial
 // on a fresh data folder, so the player buys towers and fights the first waves.
+//
+// With the heap counter: the allocations per frame over a steady minute of that play (after
+// a first minute in which pools, caches and buffers grow), towers firing and power-ups used.
+// And the drawing of a mid-wave frame of that play on the 1080 x 1920 software renderer.
 #include <benchmark/benchmark.h>
 
 #include "support/HeadlessEngine.h"
@@ -11,28 +15,49 @@
 #include <string>
 
 #include "engine/app/App.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Prefs.h"
 #include "game/run/Constants.h"
 #include "game/scenes/AutoPlayer.h"
 #include "game/scenes/GameScene.h"
+#include "support/CountingAllocator.h"
 
 namespace {
 
-void BM_AutoplaySimulatedSecondsPerSecond(benchmark::State& state) {
-    if (!vexbench::StartEngine(state)) return;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vexmoor-bench-autoplay";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    vex::DataDir::Set(dir.string());
-    vex::Prefs::Open(dir.string());
+constexpr float kStep = 1.0f / 60.0f;
+
+const std::filesystem::path& Dir() {
+    static const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vexmoor-bench-autoplay";
+    return dir;
+}
+
+// A fresh data folder past the tutorial, the game scene loaded and the built-in player on.
+void StartGame() {
+    std::filesystem::remove_all(Dir());
+    std::filesystem::create_directories(Dir());
+    vex::DataDir::Set(Dir().string());
+    vex::Prefs::Open(Dir().string());
     vex::Prefs::SetInt(vexgame::Constants::firstTutorialCompleted, 1);
     vex::SceneManager::Reset();
     vex::SceneManager::LoadSceneNow(vexgame::RegisterGameScene());
     vexgame::AutoPlayer::Begin();
+}
 
-    constexpr float kStep = 1.0f / 60.0f;
+void EndGame() {
+    vex::SceneManager::Reset();
+    vex::Prefs::Close();
+    std::filesystem::remove_all(Dir());
+}
+
+void Play(int frames) {
+    for (int i = 0; i < frames; ++i) vex::App::Get().Frame(kStep, false);
+}
+
+void BM_AutoplaySimulatedSecondsPerSecond(benchmark::State& state) {
+    if (!vexbench::StartEngine(state)) return;
+    StartGame();
     const int frames = static_cast<int>(state.range(0)) * 60;
     double simulated = 0, wall = 0;
     for (auto _ : state) {
@@ -42,10 +67,44 @@ void BM_AutoplaySimulatedSecondsPerSecond(benchmark::State& state) {
         simulated += frames * kStep;
     }
     state.counters["sim_s_per_s"] = wall > 0 ? simulated / wall : 0;
-    vex::Prefs::Close();
-    std::filesystem::remove_all(dir);
+    EndGame();
 }
-BENCHMARK(BM_AutoplaySimulatedSecondsPerSecond)->Arg(120)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplaySimulatedSecondsPerSecond)->Arg(120)->Arg(1800)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_AutoplaySteadyMinuteAllocations(benchmark::State& state) {
+    if (!vexbench::StartEngine(state)) return;
+    StartGame();
+    Play(60 * 60);  // the first minute: pools and buffers grow
+    long long allocations = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        const long long before = vexbench::AllocationCount();
+        Play(60 * 60);
+        allocations += vexbench::AllocationCount() - before;
+        frames += 60 * 60;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    EndGame();
+}
+BENCHMARK(BM_AutoplaySteadyMinuteAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A frame of the battle drawn in software: the built-in player's game a minute and a half
+// in, when the wave's enemies walk, towers fire and the interface shows its counters.
+void BM_DrawMidWaveFrame(benchmark::State& state) {
+    if (!vexbench::StartEngine(state)) return;
+    StartGame();
+    Play(90 * 60);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Play(1);
+        state.ResumeTiming();
+        vex::Renderer::DrawFrame();
+        benchmark::ClobberMemory();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    EndGame();
+}
+BENCHMARK(BM_DrawMidWaveFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,11 @@
 // order every 30th frame; and, with the heap counter, that a spawn from grown pools, a blow
 // (health bar, floating number) and a fixed step allocate nothing.
 //
+// Beside each frame runs its floor: the same enemies as flat arrays, each frame doing the
+// per-enemy arithmetic the game cannot do without (the walk toward the next corner at the
+// enemy's speed, the distance to the castle, the health bar's place above the head), and
+// the counter "x_floor" gives how many times the real frame costs that.
+//
 // The field is the game's: its enemy templates and spawner, the floating-number indicator,
 // a walkable strip long enough that nobody arrives while measured. The engine runs headless
 // (nothing is drawn).
@@ -10,6 +15,9 @@
 
 #include "support/HeadlessEngine.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -103,6 +111,69 @@ void KillAllAndPool(EnemySpawner* spawner) {
     Frames(static_cast<int>(1.6f / kStep) + 1);  // the announcements come 1.5 s later
 }
 
+// ---- the floor: the same enemies as flat arrays ----
+
+struct FlatEnemies {
+    std::vector<float> x, y, cornerX, cornerY, speed, barX, barY, toCastle;
+    explicit FlatEnemies(int n) {
+        for (int i = 0; i < n; ++i) {
+            x.push_back(-3.0f + 6.0f * static_cast<float>(i % 61) / 60.0f);
+            y.push_back(8.0f - 0.05f * static_cast<float>(i));
+            cornerX.push_back(0.0f);
+            cornerY.push_back(kFieldBottom + 1.0f);
+            speed.push_back(0.5f + 0.01f * static_cast<float>(i % 7));
+        }
+        barX.assign(x.size(), 0.0f);
+        barY.assign(x.size(), 0.0f);
+        toCastle.assign(x.size(), 0.0f);
+    }
+    // One 0.02 s frame: the walk, the distance left and the bar above the head.
+    void Step() {
+        const size_t n = x.size();
+        for (size_t i = 0; i < n; ++i) {
+            const float dx = cornerX[i] - x[i], dy = cornerY[i] - y[i];
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float move = std::min(d, speed[i] * kStep);
+            if (d > 1e-6f) {
+                x[i] += dx / d * move;
+                y[i] += dy / d * move;
+            }
+            toCastle[i] = d - move;
+            barX[i] = x[i];
+            barY[i] = y[i] + 0.6f;
+        }
+    }
+};
+
+// Microseconds per frame of the floor for `count` enemies (the median of a few timed runs).
+double FloorMicroseconds(int count) {
+    FlatEnemies flat(count);
+    const int frames = std::max(200, 400000 / std::max(1, count));
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; ++f) {
+            flat.Step();
+            benchmark::DoNotOptimize(flat.x.data());
+            benchmark::ClobberMemory();
+        }
+        runs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+void BM_EnemiesFloor(benchmark::State& state) {
+    FlatEnemies flat(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        flat.Step();
+        benchmark::DoNotOptimize(flat.x.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["enemies"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_EnemiesFloor)->Arg(15)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 // ---- the frame with N walking enemies ----
 
 void BM_EnemiesFrame(benchmark::State& state) {
@@ -113,8 +184,15 @@ void BM_EnemiesFrame(benchmark::State& state) {
     ShowHealthBars(spawner);
     Frames(120);  // two seconds: every tween, pool and buffer at its size
     const long long before = vexbench::AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) vex::App::Get().Frame(kStep, false);
+    const double frameMicroseconds =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     const long long allocations = vexbench::AllocationCount() - before;
+    const double floor = FloorMicroseconds(count);
+    state.counters["floor_us"] = floor;
+    state.counters["x_floor"] = floor > 0 ? frameMicroseconds / floor : 0;
     state.counters["enemies"] = count;
     state.counters["ns_per_enemy"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

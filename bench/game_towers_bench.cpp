@@ -3,6 +3,10 @@
 // the projectiles' flights, the bolts, the hit effects); and, with the heap counter, the
 // allocations per fixed step once the pools have grown to the battle's need.
 //
+// Beside the battle runs its floor: the towers and enemies as flat arrays, every tower
+// searching all enemies for the nearest one in its range each step; "x_floor" says how many
+// times the real frame costs that.
+//
 // The field is the game's: its tower template and tier objects, its projectile pools, its
 // soldier template and the floating-number indicator. The engine runs headless (nothing is
 // drawn).
@@ -10,6 +14,8 @@
 
 #include "support/HeadlessEngine.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -95,6 +101,50 @@ void BuildBattle(int typeLevel) {
     Frames(1);
 }
 
+// ---- the floor: brute-force searches over flat arrays ----
+
+// Microseconds per step of 60 towers each finding its nearest enemy in range among 200.
+double FloorMicroseconds() {
+    std::vector<float> tx, ty, ex, ey;
+    std::vector<int> target;
+    for (int t = 0; t < vexgame::kTowerTypeCount; ++t)
+        for (int i = 0; i < kTowersPerType; ++i) {
+            tx.push_back(-3.0f + 6.0f * static_cast<float>(i) / 9.0f);
+            ty.push_back(-0.5f + 1.3f * static_cast<float>(t));
+        }
+    for (int i = 0; i < kEnemies; ++i) {
+        ex.push_back(-3.0f + 6.0f * static_cast<float>(i % 20) / 19.0f);
+        ey.push_back(-1.0f + 8.0f * static_cast<float>(i / 20) / 9.0f);
+    }
+    target.assign(tx.size(), -1);
+    constexpr float kRange = 3.0f;
+    constexpr int kSteps = 2000;
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int s = 0; s < kSteps; ++s) {
+            for (size_t t = 0; t < tx.size(); ++t) {
+                int best = -1;
+                float bestD = kRange * kRange;
+                for (size_t e = 0; e < ex.size(); ++e) {
+                    const float dx = ex[e] - tx[t], dy = ey[e] - ty[t];
+                    const float d = dx * dx + dy * dy;
+                    if (d <= bestD) {
+                        bestD = d;
+                        best = static_cast<int>(e);
+                    }
+                }
+                target[t] = best;
+            }
+            benchmark::DoNotOptimize(target.data());
+            benchmark::ClobberMemory();
+        }
+        runs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kSteps);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 // ---- one frame of the battle ----
 
 void BM_TowerBattleFrame(benchmark::State& state) {
@@ -106,8 +156,17 @@ void BM_TowerBattleFrame(benchmark::State& state) {
         for (Tower* tower : g_towers) tower->SetState(static_cast<int>(tower->towerType) == only);
     Frames(static_cast<int>(30.0f / kStep));  // pools, tweens, effects and numbers at their size
     const long long before = vexbench::AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) vex::App::Get().Frame(kStep, false);
+    const double frameMicroseconds =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     const long long allocations = vexbench::AllocationCount() - before;
+    if (only < 0) {
+        const double floor = FloorMicroseconds();
+        state.counters["floor_us"] = floor;
+        state.counters["x_floor"] = floor > 0 ? frameMicroseconds / floor : 0;
+    }
     int inFlight = 0;
     for (Tower* tower : g_towers) inFlight += tower->shotsInFlight();
     state.counters["towers"] = static_cast<double>(g_towers.size());

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/io/Prefs.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderBackend.h"
@@ -158,7 +159,9 @@ bool Engine::Start(const EngineConfig& config, std::string& error) {
     // A headless run never hands an address to the desktop (a script pressing the support
     // mail button must not open a mail program on the machine).
     if (config.headless) AddressOpener::Set(std::make_unique<RecordingAddressOpener>());
-    AudioLibrary::Shared();  // synthesise every clip now, not mid-battle
+    // With a sound device every clip is synthesised now, not mid-battle; without one a
+    // clip is made only if something asks about it.
+    if (Audio::recorder() == nullptr) AudioLibrary::Shared().SynthesiseAll();
 
     App& app = App::Get();
     // Colliders follow their objects before touches are matched against them...
@@ -169,6 +172,8 @@ bool Engine::Start(const EngineConfig& config, std::string& error) {
     app.AddAfterFixedStepHook([] { Physics2D::SyncTransforms(); });
     app.AddTweenHook([](float scaled, float unscaled) { Tweens::Update(scaled, unscaled); });
     app.AddDrawHook([] { Renderer::DrawFrame(); });
+    // Keys that wait for their moment are stored at most a second after they changed.
+    app.AddEndOfFrameHook([] { Prefs::FlushIfDue(); });
     // Tweens of the unloaded scene die with their objects; unlinked ones are dropped too.
     g_unloadConnection = SceneManager::sceneUnloaded().Connect([] { Tweens::KillUnlinked(); });
     InstallAutomation();

@@ -14,29 +14,38 @@ std::string Numbered(const char* stem, int i) { return std::string(stem) + std::
 
 AudioLibrary::AudioLibrary() {
     const auto started = std::chrono::steady_clock::now();
-    auto add = [this](std::shared_ptr<AudioClip> clip) {
-        if (clip) clips_.push_back(std::move(clip));
+    // Each clip is made from its recipe the first time it is used.
+    auto add = [this](std::string name, auto recipe) {
+        clips_.push_back(AudioClip::Lazy(name, [name, recipe] { return recipe(name); }));
     };
-    for (int i = 0; i < EffectRecipes::kCoinVariants; ++i) add(EffectRecipes::CoinChime(i, Numbered("coin_", i)));
-    add(EffectRecipes::ArrowHit("hit_arrow"));
-    add(EffectRecipes::MagicHit("hit_magic"));
-    add(EffectRecipes::CannonHit("hit_cannon"));
-    add(EffectRecipes::IceHit("hit_ice"));
-    add(EffectRecipes::PoisonHit("hit_poison"));
-    add(EffectRecipes::ElectricHit("hit_electric"));
-    add(EffectRecipes::Explosion(true, "explosion_large"));
-    add(EffectRecipes::Explosion(false, "explosion_medium"));
-    for (int i = 0; i < EffectRecipes::kWhooshVariants; ++i) add(EffectRecipes::ArrowWhoosh(i, Numbered("whoosh_", i)));
-    add(EffectRecipes::Thunder("thunder"));
-    for (int i = 0; i < EffectRecipes::kVoiceVariants; ++i) add(EffectRecipes::VoiceBabble(i, Numbered("voice_", i)));
-    for (int i = 0; i < EffectRecipes::kClickVariants; ++i) add(EffectRecipes::ButtonClick(i, Numbered("click_", i)));
-    add(EffectRecipes::LevelUpFanfare("level_up"));
-    add(EffectRecipes::GemSparkle("gem_sparkle"));
-    add(EffectRecipes::GameOverSting("game_over"));
-    add(EffectRecipes::BossRoar("boss_roar"));
-    add(MusicRecipes::CalmLoop("music_calm"));
-    add(MusicRecipes::BattleLoop("music_battle"));
+    for (int i = 0; i < EffectRecipes::kCoinVariants; ++i)
+        add(Numbered("coin_", i), [i](std::string n) { return EffectRecipes::CoinChime(i, std::move(n)); });
+    add("hit_arrow", [](std::string n) { return EffectRecipes::ArrowHit(std::move(n)); });
+    add("hit_magic", [](std::string n) { return EffectRecipes::MagicHit(std::move(n)); });
+    add("hit_cannon", [](std::string n) { return EffectRecipes::CannonHit(std::move(n)); });
+    add("hit_ice", [](std::string n) { return EffectRecipes::IceHit(std::move(n)); });
+    add("hit_poison", [](std::string n) { return EffectRecipes::PoisonHit(std::move(n)); });
+    add("hit_electric", [](std::string n) { return EffectRecipes::ElectricHit(std::move(n)); });
+    add("explosion_large", [](std::string n) { return EffectRecipes::Explosion(true, std::move(n)); });
+    add("explosion_medium", [](std::string n) { return EffectRecipes::Explosion(false, std::move(n)); });
+    for (int i = 0; i < EffectRecipes::kWhooshVariants; ++i)
+        add(Numbered("whoosh_", i), [i](std::string n) { return EffectRecipes::ArrowWhoosh(i, std::move(n)); });
+    add("thunder", [](std::string n) { return EffectRecipes::Thunder(std::move(n)); });
+    for (int i = 0; i < EffectRecipes::kVoiceVariants; ++i)
+        add(Numbered("voice_", i), [i](std::string n) { return EffectRecipes::VoiceBabble(i, std::move(n)); });
+    for (int i = 0; i < EffectRecipes::kClickVariants; ++i)
+        add(Numbered("click_", i), [i](std::string n) { return EffectRecipes::ButtonClick(i, std::move(n)); });
+    add("level_up", [](std::string n) { return EffectRecipes::LevelUpFanfare(std::move(n)); });
+    add("gem_sparkle", [](std::string n) { return EffectRecipes::GemSparkle(std::move(n)); });
+    add("game_over", [](std::string n) { return EffectRecipes::GameOverSting(std::move(n)); });
+    add("boss_roar", [](std::string n) { return EffectRecipes::BossRoar(std::move(n)); });
+    add("music_calm", [](std::string n) { return MusicRecipes::CalmLoop(std::move(n)); });
+    add("music_battle", [](std::string n) { return MusicRecipes::BattleLoop(std::move(n)); });
     buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void AudioLibrary::SynthesiseAll() const {
+    for (const auto& clip : clips_) clip->frames();
 }
 
 std::shared_ptr<AudioClip> AudioLibrary::Get(std::string_view name) const {

@@ -1,6 +1,6 @@
 #pragma once
-// The game's sound library: every clip is synthesised here when the program starts (there is
-// no recorded audio on disk) and found by name. Names, by family:
+// The game's sound library: every clip is synthesised here (there is no recorded audio on
+// disk), each the first time it is used, and found by name. Names, by family:
 //   coin_1 .. coin_5            bright two-note coin chimes
 //   hit_arrow, hit_magic, hit_cannon, hit_ice, hit_poison, hit_electric
 //   explosion_large (the base tower), explosion_medium (a meteor)
@@ -22,8 +22,11 @@ class AudioClip;
 
 class AudioLibrary {
 public:
-    // Synthesises every clip (a fraction of a second).
+    // Lists every clip; none is synthesised yet.
     AudioLibrary();
+    // Synthesises every clip not made yet (a fraction of a second), as a program with a
+    // sound device does at start, so no clip is made mid-battle.
+    void SynthesiseAll() const;
 
     // The clip of that name, or nullptr (with a warning) if there is none.
     std::shared_ptr<AudioClip> Get(std::string_view name) const;
@@ -32,7 +35,7 @@ public:
     std::vector<std::shared_ptr<AudioClip>> Family(std::string_view prefix) const;
     // Every clip, in the order listed above.
     const std::vector<std::shared_ptr<AudioClip>>& clips() const { return clips_; }
-    // Seconds the synthesis took when this library was built (wall clock; for the app's own
+    // Seconds the listing took when this library was built (wall clock; for the app's own
     // start-up report, never for tests).
     double buildSeconds() const { return buildSeconds_; }
 

@@ -8,6 +8,10 @@ namespace vex {
 
 Component::~Component() = default;
 
+void Component::FixedUpdate() { hookless_ |= 1u << 0; }
+void Component::Update() { hookless_ |= 1u << 1; }
+void Component::LateUpdate() { hookless_ |= 1u << 2; }
+
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 void Component::SetEnabled(bool value) {

@@ -11,6 +11,9 @@
 //   OnDisable    when it is disabled, its object deactivated, or before OnDestroy.
 //   OnDestroy    when it is destroyed (only if it was ever awoken).
 //   OnApplicationPause(bool) / OnApplicationQuit  to every awoken component of active objects.
+// The scene visits a component in a per-frame phase only while it is running and only if its
+// type has that hook: the empty base FixedUpdate, Update and LateUpdate tell the scene, the
+// first time they run, that the type has none (so an override never calls them).
 // Routines started by a component are stopped when its object is deactivated or it is
 // destroyed; disabling only the component leaves them running. Delayed calls (Invoke) run
 // on scaled time until cancelled or the component is destroyed.
@@ -63,9 +66,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -84,6 +87,10 @@ private:
     bool destroyed_ = false;
     bool isTransform_ = false;
     int slot_ = -1;  // index in its scene's behaviour list
+    // Creation order in its scene: the phases visit components in this order.
+    unsigned long long order_ = 0;
+    // The per-frame hooks its type turned out not to have (bits of Scene::Phase).
+    unsigned char hookless_ = 0;
 };
 
 }  // namespace vex

@@ -74,11 +74,13 @@ GameObject* FindIn(GameObject* go, std::string_view name, bool byTag) {
     return nullptr;
 }
 GameObject* FindAny(std::string_view name, bool byTag) {
-    std::vector<Scene*> scenes;
-    SceneManager::GetLoadedScenes(scenes);
-    for (Scene* s : scenes)
+    // The loaded scenes in their order (the active one, then the kept one), without a list.
+    Scene* scenes[] = {SceneManager::GetActiveScene(), SceneManager::PersistentIfAny()};
+    for (Scene* s : scenes) {
+        if (!s) continue;
         for (GameObject* root : s->roots())
             if (GameObject* f = FindIn(root, name, byTag)) return f;
+    }
     return nullptr;
 }
 }  // namespace

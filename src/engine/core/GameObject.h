@@ -129,20 +129,43 @@ template <class T> void FindObjectsOfType(std::vector<T*>& out);
 
 }  // namespace vex
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
 namespace vex {
+namespace detail {
+// Depth first over the active objects from go down (go first): an inactive object hides its
+// whole subtree, so nothing under it is visited. False once visit asked to stop.
+template <class Visit> bool WalkActive(GameObject* go, Visit& visit) {
+    if (!go->activeInHierarchy()) return true;
+    if (!visit(go)) return false;
+    Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (!WalkActive(t->GetChild(i)->gameObject(), visit)) return false;
+    return true;
+}
+// Every active object of the loaded scenes (the active one, then the kept one), in order.
+template <class Visit> void WalkActiveObjects(Visit visit) {
+    Scene* scenes[] = {SceneManager::GetActiveScene(), SceneManager::PersistentIfAny()};
+    for (Scene* s : scenes) {
+        if (!s) continue;
+        for (GameObject* root : s->roots())
+            if (!WalkActive(root, visit)) return;
+    }
+}
+}  // namespace detail
+
 template <class T> T* FindObjectOfType() {
     T* found = nullptr;
-    SceneManager::ForEachObject([&](GameObject* go) {
-        if (!found && go->activeInHierarchy()) found = go->GetComponent<T>();
+    detail::WalkActiveObjects([&](GameObject* go) {
+        found = go->GetComponent<T>();
         return found == nullptr;
     });
     return found;
 }
 template <class T> void FindObjectsOfType(std::vector<T*>& out) {
-    SceneManager::ForEachObject([&](GameObject* go) {
-        if (go->activeInHierarchy()) go->GetComponents<T>(out);
+    detail::WalkActiveObjects([&](GameObject* go) {
+        go->GetComponents<T>(out);
         return true;
     });
 }

@@ -34,7 +34,10 @@ void Lifecycle::Wake(Component* c) {
     }
     if (c->enabled_ && !c->running_) {
         c->running_ = true;
-        if (!c->started_ && go->scene()) go->scene()->pendingStarts_ = true;
+        if (Scene* scene = go->scene()) {
+            scene->Enlist(c);
+            if (!c->started_) scene->pendingStarts_ = true;
+        }
         c->OnEnable();
     }
 }
@@ -43,6 +46,7 @@ void Lifecycle::Deactivate(Component* c, bool objectWentInactive) {
     if (objectWentInactive) Routines::StopAllFor(c);
     if (!c->running_) return;
     c->running_ = false;
+    if (Scene* scene = c->gameObject_ ? c->gameObject_->scene() : nullptr) scene->Unlist(c);
     c->OnDisable();
 }
 

@@ -1,6 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -8,6 +10,15 @@
 #include "engine/time/Routine.h"
 
 namespace vex {
+
+namespace {
+// The per-frame hooks each component type turned out not to have, so that later components
+// of the type never join those phases.
+std::unordered_map<std::type_index, unsigned char>& HooklessTypes() {
+    static std::unordered_map<std::type_index, unsigned char> types;
+    return types;
+}
+}  // namespace
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
@@ -25,7 +36,72 @@ GameObject* Scene::NewObject(std::string name) {
 void Scene::Register(Component* c) {
     if (c->isTransform_) return;
     c->slot_ = static_cast<int>(behaviours_.size());
+    c->order_ = nextOrder_++;
     behaviours_.push_back(c);
+    auto& types = HooklessTypes();
+    if (auto it = types.find(std::type_index(typeid(*c))); it != types.end()) c->hookless_ |= it->second;
+}
+
+void Scene::Enlist(Component* c) {
+    if (c->isTransform_) return;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        if (c->hookless_ & (1u << p)) continue;
+        PhaseList& list = phases_[p];
+        auto at = std::lower_bound(list.entries.begin(), list.entries.end(), c->order_,
+                                   [](const PhaseEntry& e, unsigned long long order) { return e.order < order; });
+        const size_t index = static_cast<size_t>(at - list.entries.begin());
+        list.entries.insert(at, PhaseEntry{c, c->order_});
+        // Joining behind the walk: the walk stays on the component it is at, and this one
+        // waits for the next run, as it would have in creation order.
+        if (list.walking && index <= list.cursor) ++list.cursor;
+    }
+}
+
+void Scene::Unlist(Component* c) {
+    if (c->isTransform_) return;
+    for (int p = 0; p < kPhaseCount; ++p) {
+        PhaseList& list = phases_[p];
+        auto at = std::lower_bound(list.entries.begin(), list.entries.end(), c->order_,
+                                   [](const PhaseEntry& e, unsigned long long order) { return e.order < order; });
+        for (; at != list.entries.end() && at->order == c->order_; ++at) {
+            if (at->component != c) continue;
+            at->component = nullptr;
+            ++list.holes;
+            break;
+        }
+        if (!list.walking && list.holes > 32 && list.holes * 2 > list.entries.size()) Squeeze(list);
+    }
+}
+
+void Scene::Squeeze(PhaseList& list) {
+    if (list.holes == 0 || list.walking) return;
+    std::erase_if(list.entries, [](const PhaseEntry& e) { return e.component == nullptr; });
+    list.holes = 0;
+}
+
+template <class Call>
+void Scene::RunPhase(Phase phase, Call call) {
+    PhaseList& list = phases_[phase];
+    Squeeze(list);
+    ++iterating_;
+    list.walking = true;
+    const unsigned char bit = static_cast<unsigned char>(1u << phase);
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        Component* c = list.entries[list.cursor].component;
+        if (!c || !c->started_) continue;
+        call(c);
+        // Still listed (so still alive) and its type has no such hook: it leaves the phase.
+        PhaseEntry& entry = list.entries[list.cursor];
+        if (entry.component == c && (c->hookless_ & bit)) {
+            HooklessTypes()[std::type_index(typeid(*c))] |= bit;
+            entry.component = nullptr;
+            ++list.holes;
+        }
+    }
+    list.walking = false;
+    --iterating_;
+    Squeeze(list);
+    Compact();
 }
 
 void Scene::RunStarts() {
@@ -45,36 +121,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    ++iterating_;
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->running_ && c->started_) c->FixedUpdate();
-    }
-    --iterating_;
-    Compact();
+    RunPhase(kFixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-    ++iterating_;
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->running_ && c->started_) c->Update();
-    }
-    --iterating_;
-    Compact();
+    RunPhase(kUpdate, [](Component* c) { c->Update(); });
 }
 
 void Scene::RunLateUpdate() {
-    ++iterating_;
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->running_ && c->started_) c->LateUpdate();
-    }
-    --iterating_;
-    Compact();
+    RunPhase(kLateUpdate, [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::BroadcastPause(bool paused) {
@@ -223,7 +278,9 @@ void Scene::MoveTo(GameObject* root, Scene& other) {
                 behaviours_[static_cast<size_t>(c->slot_)] = nullptr;
                 needsCompact_ = true;
             }
+            if (c->running_) Unlist(c.get());
             other.Register(c.get());
+            if (c->running_) other.Enlist(c.get());
             if (c->running_ && !c->started_) other.pendingStarts_ = true;
         }
     }

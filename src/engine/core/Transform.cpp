@@ -105,9 +105,12 @@ const Affine3& Transform::localToWorld() const {
     return world_;
 }
 
+// A transform already waiting to be recomputed has every descendant waiting too (reading a
+// child's placement recomputes its parents first), so the marking stops there.
 void Transform::MarkDirty() {
-    dirty_ = true;
     ++version_;
+    if (dirty_) return;
+    dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -121,6 +124,7 @@ void Transform::SetPosition(Vector3 p) {
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
+    if (localPosition_ == p) return;  // nothing moves
     localPosition_ = p;
     MarkDirty();
 }
@@ -160,11 +164,13 @@ void Transform::SetEulerAngles(Vector3 e) {
 }
 
 void Transform::SetLocalEulerAngles(Vector3 e) {
+    if (localEuler_ == e) return;  // nothing moves
     localEuler_ = e;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
+    if (localScale_ == s) return;  // nothing moves
     localScale_ = s;
     MarkDirty();
 }
@@ -214,7 +220,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
         localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                        safeDiv(worldScale.z, parentScale.z)};
-        dirty_ = true;
         localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
         if (parent_) {
             Vector3 pe = parent_->eulerAngles();

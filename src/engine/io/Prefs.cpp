@@ -91,6 +91,10 @@ struct PrefsStore {
     std::set<std::string, std::less<>> batchKeys;
     bool batchDeleteAll = false;
     std::vector<std::function<void(bool)>> afterCommit;
+    // Changes waiting for their moment (SetIntLater), and since when the oldest has waited
+    // (Time::realtimeSinceStartup).
+    std::set<std::string, std::less<>> later;
+    std::optional<float> laterSince;
 
     ~PrefsStore() { CloseDb(); }
 
@@ -109,6 +113,27 @@ struct PrefsStore {
         failuresSinceLog = 0;
         batchKeys.clear();
         batchDeleteAll = false;
+        later.clear();
+        laterSince.reset();
+    }
+
+    // What waits for its moment joins the changes about to be written.
+    void TakeLater() {
+        if (later.empty()) return;
+        unsaved.merge(later);
+        later.clear();
+        laterSince.reset();
+    }
+
+    // Writes what waits for its moment; true when nothing waits any more.
+    bool FlushLater() {
+        if (batchDepth > 0) return true;
+        if (later.empty()) return unsaved.empty() && !unsavedDeleteAll;
+        const std::size_t earlier = unsaved.size();
+        TakeLater();
+        const bool stored = WriteWaiting(earlier);
+        if (stored) SaveWatch::Saved();
+        return stored;
     }
 
     std::string Message() const { return OneLine(db ? sqlite3_errmsg(db) : "out of memory"); }
@@ -353,12 +378,13 @@ struct PrefsStore {
             batchKeys.emplace(key);
             return;
         }
-        if (unsaved.empty() && !unsavedDeleteAll) {
+        if (unsaved.empty() && !unsavedDeleteAll && later.empty()) {
             if (!WriteKey(key)) unsaved.emplace(key);
             else SaveWatch::Saved();
             return;
         }
         const std::size_t earlier = unsaved.size();
+        TakeLater();
         unsaved.emplace(key);
         if (WriteWaiting(earlier)) SaveWatch::Saved();
     }
@@ -409,6 +435,7 @@ struct PrefsStore {
     // What fails waits with the other unsaved changes and is retried as one group.
     bool CommitBatch() {
         const std::size_t earlier = unsaved.size();
+        TakeLater();
         for (const std::string& key : batchKeys) unsaved.insert(key);
         unsavedDeleteAll = unsavedDeleteAll || batchDeleteAll;
         batchKeys.clear();
@@ -427,6 +454,23 @@ struct PrefsStore {
         it->second.value = std::move(value);
         it->second.stored = false;
         Commit(key);
+    }
+
+    void SetLater(std::string_view key, PrefValue value) {
+        std::lock_guard lock(mutex);
+        EnsureOpen();
+        auto it = cache.find(key);
+        if (it != cache.end() && it->second.stored && it->second.value == value) return;
+        if (it == cache.end()) it = cache.emplace(std::string(key), CachedPref{}).first;
+        it->second.value = std::move(value);
+        it->second.stored = false;
+        if (batchDepth > 0) {
+            batchKeys.emplace(key);
+            return;
+        }
+        if (unsaved.contains(key)) return;  // already waiting for a retry
+        if (later.empty()) laterSince = Time::realtimeSinceStartup();
+        later.emplace(key);
     }
 };
 
@@ -450,12 +494,14 @@ double ShortestDouble(float value) {
 bool Prefs::Open(const std::string& folder) {
     PrefsStore& store = Store();
     std::lock_guard lock(store.mutex);
+    if (store.db) store.FlushLater();
     return store.OpenFolder(folder);
 }
 
 void Prefs::Close() {
     PrefsStore& store = Store();
     std::lock_guard lock(store.mutex);
+    if (store.db) store.FlushLater();
     store.CloseDb();
 }
 
@@ -498,6 +544,25 @@ void Prefs::SetInt(std::string_view key, int value) { Store().Set(key, static_ca
 void Prefs::SetFloat(std::string_view key, float value) { Store().Set(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { Store().Set(key, std::string(value)); }
 
+void Prefs::SetIntLater(std::string_view key, int value) { Store().SetLater(key, static_cast<std::int64_t>(value)); }
+
+bool Prefs::Flush() {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    if (!store.db) return true;
+    return store.FlushLater();
+}
+
+void Prefs::FlushIfDue() {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    if (!store.db || store.later.empty() || !store.laterSince) return;
+    const float now = Time::realtimeSinceStartup();
+    // A clock that went back (a reset between runs) counts as due.
+    if (now - *store.laterSince < kLaterSeconds && now >= *store.laterSince) return;
+    store.FlushLater();
+}
+
 bool Prefs::HasKey(std::string_view key) { return TypeOf(key).has_value(); }
 
 std::optional<PrefType> Prefs::TypeOf(std::string_view key) {
@@ -524,6 +589,8 @@ void Prefs::DeleteAll() {
     store.EnsureOpen();
     store.cache.clear();
     store.unsaved.clear();
+    store.later.clear();
+    store.laterSince.reset();
     if (store.batchDepth > 0) {
         store.batchKeys.clear();
         store.batchDeleteAll = true;

@@ -3,7 +3,8 @@
 // wallet, the wave index, the sound switches...). Kept in SQLite, one row per key, in
 // prefs.sqlite of the data folder. Every change is committed at once in its own
 // transaction (write-ahead log, synchronous=FULL), so a killed process loses nothing that
-// was set, except inside a Batch, whose changes are committed together at its end; reads
+// was set, except inside a Batch, whose changes are committed together at its end, and a
+// SetIntLater, which waits at most a second for its moment; reads
 // come from an in-memory copy. A key keeps the type it was last set with:
 // reading it as another type gives the default. A file that is not a usable database is
 // moved aside (prefs.sqlite.corrupt-<unix time>), logged, and a fresh one is started.
@@ -49,6 +50,18 @@ public:
     static void SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static void SetString(std::string_view key, std::string_view value);
+    // An int key whose change may wait for its moment: the getters read it at once, and it
+    // reaches the database with the next change that is written (in the same transaction),
+    // at the next Flush, or by FlushIfDue a second after the oldest waiting change at the
+    // latest. For counts that change many times a second (coins picked up); a crash can
+    // lose at most that last second of them. Inside a batch it joins the batch.
+    static void SetIntLater(std::string_view key, int value);
+    // Writes every change that waits for its moment, in one transaction; true when nothing
+    // waits any more. Inside a batch the batch's commit takes them.
+    static bool Flush();
+    // Flush, when the oldest waiting change has waited kLaterSeconds of the unscaled clock.
+    static void FlushIfDue();
+    static constexpr float kLaterSeconds = 1.0f;
 
     static bool HasKey(std::string_view key);
     // The type the key holds, or nothing when absent.

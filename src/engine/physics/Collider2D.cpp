@@ -1,5 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -7,7 +9,7 @@
 namespace vex {
 
 Collider2D::~Collider2D() {
-    if (body_) PhysicsWorld::Instance().Remove(this);
+    if (proxy_ >= 0) PhysicsWorld::Instance().Remove(this);
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
@@ -22,13 +24,16 @@ void Collider2D::OnEnable() { PhysicsWorld::Instance().Add(this); }
 void Collider2D::OnDisable() { PhysicsWorld::Instance().Remove(this); }
 
 void Collider2D::ShapeChanged() {
-    if (body_) Refresh();
+    if (proxy_ >= 0) Refresh();
 }
 
 void Collider2D::Refresh() {
+    const Vector2 previousCentre = shape_.centre;
     shape_ = ComputeShape(transform()->localToWorld());
     syncedVersion_ = transform()->version();
-    PhysicsWorld::Instance().Place(this);
+    PhysicsWorld::Instance().Place(this, std::isfinite(previousCentre.x) && std::isfinite(previousCentre.y)
+                                             ? previousCentre
+                                             : shape_.centre);
 }
 
 }  // namespace vex

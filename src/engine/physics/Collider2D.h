@@ -10,8 +10,6 @@
 #include "engine/core/Math.h"
 #include "engine/physics/ColliderShape.h"
 
-class b2Body;
-
 namespace vex {
 
 struct Affine3;
@@ -29,7 +27,7 @@ public:
     // The shape in world space as of the last sync (or of the moment it was enabled).
     const ColliderShape& shape() const { return shape_; }
     // True while the collider takes part in queries.
-    bool inWorld() const { return body_ != nullptr; }
+    bool inWorld() const { return proxy_ >= 0; }
     // Exact test of a world point against shape(); the touch check of a single collider.
     bool OverlapPoint(Vector2 point) const { return inWorld() && shape_.ContainsPoint(point); }
     // Rises every time a collider is enabled; queries report colliders in this order.
@@ -52,7 +50,7 @@ private:
 
     Vector2 offset_{};
     ColliderShape shape_{};
-    b2Body* body_ = nullptr;
+    int proxy_ = -1;  // its entry in the world's tree while it takes part in queries
     uint64_t queryOrder_ = 0;
     uint32_t syncedVersion_ = 0;
     int registryIndex_ = -1;

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
-#include <box2d/box2d.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_dynamic_tree.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,8 @@ bool InMask(const Collider2D* c, int layerMask) {
     return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(layerMask) >> layer) & 1u) != 0;
 }
 
-Collider2D* ColliderOf(b2Fixture* fixture) {
-    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+Collider2D* ColliderOf(int32 proxyId) {
+    return static_cast<Collider2D*>(PhysicsWorld::Instance().tree().GetUserData(proxyId));
 }
 
 // Query results go to a sink, which says whether it still wants a collider before the
@@ -58,12 +59,13 @@ struct ListSink {
     void Take(Collider2D* c) { items.push_back(c); }
 };
 
+// What the tree calls back with each entry whose enlarged bounds meet the query's box.
 template <class Test, class Sink>
-class QueryCallback : public b2QueryCallback {
+class TreeQuery {
 public:
-    QueryCallback(int layerMask, Test test, Sink& sink) : mask_(layerMask), test_(test), sink_(sink) {}
-    bool ReportFixture(b2Fixture* fixture) override {
-        Collider2D* c = ColliderOf(fixture);
+    TreeQuery(int layerMask, Test test, Sink& sink) : mask_(layerMask), test_(test), sink_(sink) {}
+    bool QueryCallback(int32 proxyId) {
+        Collider2D* c = ColliderOf(proxyId);
         if (test_(c->shape()) && sink_.Wants(c) && InMask(c, mask_)) sink_.Take(c);
         return true;
     }
@@ -79,8 +81,8 @@ void Query(Vector2 lower, Vector2 upper, int layerMask, Test test, Sink& sink) {
     b2AABB box;
     box.lowerBound.Set(lower.x, lower.y);
     box.upperBound.Set(upper.x, upper.y);
-    QueryCallback<Test, Sink> callback(layerMask, test, sink);
-    PhysicsWorld::Instance().world().QueryAABB(&callback, box);
+    TreeQuery<Test, Sink> callback(layerMask, test, sink);
+    PhysicsWorld::Instance().tree().Query(&callback, box);
 }
 
 template <class Sink>
@@ -98,9 +100,8 @@ void QueryPoint(Vector2 point, int layerMask, Sink& sink) {
 
 bool SortedByOrder(const Collider2D* a, const Collider2D* b) { return a->queryOrder() < b->queryOrder(); }
 
-// Walks the broad phase along a ray, keeping the nearest exact hit.
+// Walks the tree along a ray, keeping the nearest exact hit.
 struct RayWalker {
-    const b2BroadPhase* broadPhase;
     Vector2 origin, direction;
     float length;
     int mask;
@@ -108,8 +109,7 @@ struct RayWalker {
     uint64_t bestOrder = 0;
 
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-        Collider2D* c = ColliderOf(proxy->fixture);
+        Collider2D* c = ColliderOf(proxyId);
         float distance;
         Vector2 normal;
         if (!c->shape().Raycast(origin, direction, input.maxFraction * length, distance, normal)) return -1.0f;
@@ -182,9 +182,8 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     Vector2 end = origin + dir * length;
     input.p2.Set(end.x, end.y);
     input.maxFraction = 1.0f;
-    const b2BroadPhase& broadPhase = PhysicsWorld::Instance().world().GetContactManager().m_broadPhase;
-    RayWalker walker{&broadPhase, origin, dir, length, layerMask};
-    broadPhase.RayCast(&walker, input);
+    RayWalker walker{origin, dir, length, layerMask};
+    PhysicsWorld::Instance().tree().RayCast(&walker, input);
     return walker.best;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // PhysicsWorld: the one physics world behind Physics2D and the colliders (a documented
-// singleton). It owns the Box2D world in which every live collider is a sensor on a static
-// body, keeps the list of colliders taking part in queries, and moves their bodies when
-// their objects move. The world is never stepped: it serves queries only.
+// singleton). Nothing in it is ever simulated: it serves queries only, so it holds just
+// what queries need, Box2D's bounding-volume tree with one entry per live collider (its
+// bounds, a little enlarged, so that small moves change nothing in the tree), the list of
+// colliders taking part in queries, and it moves their entries when their objects move.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class b2World;
+#include "engine/core/Math.h"
+
+class b2DynamicTree;
 
 namespace vex {
 
@@ -19,7 +22,8 @@ public:
     // program exit never outlive it.
     static PhysicsWorld& Instance();
 
-    b2World& world() { return *world_; }
+    // The tree of the colliders' enlarged bounds; each entry's user data is its Collider2D.
+    const b2DynamicTree& tree() const { return *tree_; }
     // The colliders in queries, in no particular order.
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
 
@@ -27,22 +31,18 @@ public:
     void Add(Collider2D* collider);
     // Takes it out (its OnDisable or destruction).
     void Remove(Collider2D* collider);
-    // Moves a collider's body to its freshly computed shape.
-    void Place(Collider2D* collider);
+    // Moves a collider's entry to its freshly computed shape, which was centred on
+    // previousCentre before (the way it moves lets the tree stretch its entry ahead of it).
+    void Place(Collider2D* collider, Vector2 previousCentre);
     // Refreshes the colliders whose transforms changed since their last sync.
     void SyncTransforms();
 
 private:
     PhysicsWorld();
     ~PhysicsWorld();
-    // Hands the broad phase's record of moved entries back to Box2D; without stepping the
-    // world that record would only grow.
-    void FlushMoves();
-
-    std::unique_ptr<b2World> world_;
+    std::unique_ptr<b2DynamicTree> tree_;
     std::vector<Collider2D*> colliders_;
     uint64_t nextOrder_ = 0;
-    bool movesPending_ = false;
 };
 
 }  // namespace vex

@@ -75,6 +75,7 @@ void TweenManager::ResetRecord(TweenCore& c, TweenKind kind, TweenValueType valu
     c.snapping = false;
     c.playing = true;
     c.hasFrom = false;
+    if (c.target) --targetSlots_[TargetSlot(c.target)];
     c.target = nullptr;
     c.hasLink = false;
     c.link.Reset();
@@ -749,8 +750,21 @@ bool TweenManager::Matches(const TweenCore& c, const void* target) const {
     return false;
 }
 
+size_t TweenManager::TargetSlot(const void* target) {
+    uint64_t v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(target));
+    v ^= v >> 29;
+    v *= 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(v >> 52);  // the top 12 bits: 0 .. kTargetSlots - 1
+}
+
+void TweenManager::SetTarget(TweenCore& c, const void* target) {
+    if (c.target) --targetSlots_[TargetSlot(c.target)];
+    c.target = target;
+    if (target) ++targetSlots_[TargetSlot(target)];
+}
+
 int TweenManager::KillAll(const void* target, bool complete) {
-    if (!target) return 0;
+    if (!target || targetSlots_[TargetSlot(target)] == 0) return 0;
     int killed = 0;
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -763,7 +777,7 @@ int TweenManager::KillAll(const void* target, bool complete) {
 }
 
 bool TweenManager::IsTweening(const void* target) const {
-    if (!target) return false;
+    if (!target || targetSlots_[TargetSlot(target)] == 0) return false;
     for (uint32_t index : active_) {
         const TweenCore& c = *pool_[index];
         if (!c.killed && c.parent == kNoTween && Matches(c, target)) return true;

@@ -4,6 +4,7 @@
 // holds the pooled records, the list of live ones in creation order and the shakes' random
 // source. Records live in stable heap cells, so a reference stays good while callbacks
 // create more tweens; killed records are recycled only between steps.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,8 @@ public:
     void Place(TweenCore& seq, uint32_t seqIndex, TweenCore& child, uint32_t childIndex, double at);
     void PrependInterval(TweenCore& seq, double seconds);
 
+    // Gives c the target that kill-by-target and is-tweening look for.
+    void SetTarget(TweenCore& c, const void* target);
     int KillAll(const void* target, bool complete);
     bool IsTweening(const void* target) const;
     void KillUnlinked();
@@ -83,6 +86,12 @@ private:
     void Compact();
     void Recycle(uint32_t index);
     void ResetRecord(TweenCore& c, TweenKind kind, TweenValueType valueType);
+
+    // How many records hold a target of each of a fixed number of hash slots: a target whose
+    // slot holds none is on no tween, and kill-by-target is answered without a search.
+    static constexpr size_t kTargetSlots = 4096;
+    static size_t TargetSlot(const void* target);
+    std::array<uint32_t, kTargetSlots> targetSlots_{};
 
     std::vector<std::unique_ptr<TweenCore>> pool_;
     std::vector<uint32_t> free_;

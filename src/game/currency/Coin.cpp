@@ -5,7 +5,7 @@
 namespace vexgame {
 
 void Coin::Credit(int amount) {
-    if (CurrencyController::instance) CurrencyController::instance->AddCoin(amount);
+    if (CurrencyController::instance) CurrencyController::instance->AddPickedUpCoin(amount);
 }
 
 }  // namespace vexgame

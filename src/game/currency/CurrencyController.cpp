@@ -55,10 +55,21 @@ void CurrencyController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void CurrencyController::AddCoin(int value) {
+void CurrencyController::OnApplicationPause(bool paused) {
+    if (paused) vex::Prefs::Flush();
+}
+
+void CurrencyController::OnApplicationQuit() { vex::Prefs::Flush(); }
+
+void CurrencyController::AddCoin(int value) { CreditCoin(value, false); }
+
+void CurrencyController::AddPickedUpCoin(int value) { CreditCoin(value, value > 0); }
+
+void CurrencyController::CreditCoin(int value, bool storeLater) {
     targetCoinCount = SaturatingAdd(targetCoinCount, value);
     StartCounting(false);
-    vex::Prefs::SetInt(Constants::coinCount, targetCoinCount);
+    if (storeLater) vex::Prefs::SetIntLater(Constants::coinCount, targetCoinCount);
+    else vex::Prefs::SetInt(Constants::coinCount, targetCoinCount);
     CoinOperation.Invoke();
     AchivementController* achievements = AchivementController::instance;
     if (value > 0) {

@@ -51,6 +51,10 @@ public:
     // the stored key, CoinOperation, then the achievements; a spending (or 0) also plays
     // the coin sound.
     void AddCoin(int value);
+    // Coins picked up on the battlefield: the same as AddCoin, but the stored key is written
+    // with the next change that is stored, on a pause or quit, or a second later at the
+    // latest (coins arrive many times a second). Prizes and spendings go through AddCoin.
+    void AddPickedUpCoin(int value);
     // The same for gems.
     void AddGem(int value);
     // A gem prize: credits `value` gems at once (the balance, the stored key, GemOperation,
@@ -92,8 +96,12 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    // The coins that wait for their moment are stored now.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
+    void CreditCoin(int value, bool storeLater);
     // One currency's counting animation: the displayed count runs from `from` to the
     // target while the tween plays a fraction from 0 to 1.
     struct Counting {

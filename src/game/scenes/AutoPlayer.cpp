@@ -21,6 +21,7 @@
 #include "game/currency/Pickup.h"
 #include "game/defences/BaseTower.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemySpawner.h"
 #include "game/enemies/WaveController.h"
 #include "game/powerups/PowerUpController.h"
 #include "game/powerups/UpgradablePowerUp.h"
@@ -88,11 +89,15 @@ bool OpenField(vex::Vector3 world, vex::Vector2& screen) {
     return vex::GraphicRaycaster::Raycast(screen) == nullptr;
 }
 
-// The living enemies on the battlefield.
+// The living enemies on the battlefield, as the spawner keeps them (in the order they came).
 std::vector<Enemy*> LivingEnemies() {
     std::vector<Enemy*> all;
-    vex::FindObjectsOfType(all);
-    std::erase_if(all, [](Enemy* e) { return !e->isActive || e->isDeath || !e->gameObject()->activeInHierarchy(); });
+    GameController* game = GameController::instance;
+    WaveController* waves = game ? game->waveController.Get() : nullptr;
+    EnemySpawner* spawner = waves ? waves->enemySpawner.Get() : nullptr;
+    if (!spawner) return all;
+    for (const vex::Ref<Enemy>& ref : spawner->allActiveEnemies)
+        if (Enemy* e = ref.Get(); e && e->isActive && !e->isDeath && e->gameObject()->activeInHierarchy()) all.push_back(e);
     return all;
 }
 

@@ -179,7 +179,11 @@ int TowerController::GetTowerUpgradeCost(int index) {
     TowerPropertyEditor* properties = PropertyEditor();
     TowerProperties* row = properties ? properties->GetTowerProperties(tower->unitName()) : nullptr;
     if (!row) return 0;
-    vex::Log::Info("Tower Type: " + row->unitName);
+    if (costLoggedFor_.Get() != tower || costLoggedLevel_ != tower->level()) {
+        vex::Log::Info("Tower Type: " + row->unitName);
+        costLoggedFor_ = vex::Ref<Tower>(tower);
+        costLoggedLevel_ = tower->level();
+    }
     TowerUpgrades* upgrades = row->towerUpgrades.Get();
     if (!upgrades) upgrades = tower->towerUpgrades.Get();
     const float factor = upgrades ? upgrades->levelUpCost : 1.0f;

@@ -124,6 +124,10 @@ private:
     std::vector<vex::Connection> connections_;
     // Placing the saved towers: nothing has changed that needs saving.
     bool restoringTowers_ = false;
+    // The tower whose upgrade cost was last written to the log: asking again about the same
+    // tower at the same level (the menu and the price tags ask often) writes nothing new.
+    vex::Ref<Tower> costLoggedFor_;
+    int costLoggedLevel_ = -1;
 };
 
 }  // namespace vexgame

@@ -32,6 +32,25 @@ TEST(AudioLibrary, HoldsEveryClipFamilyTheGamePlays) {
     EXPECT_TRUE(vex::Log::Contains("no clip named 'no_such_clip'"));
 }
 
+TEST(AudioLibrary, AClipIsSynthesisedOnlyWhenSomethingAsksAboutItsSound) {
+    AudioLibrary library;  // a library of its own: the shared one is used by other tests
+    for (const auto& clip : library.clips()) EXPECT_FALSE(clip->synthesised()) << clip->name();
+    std::shared_ptr<AudioClip> thunder = library.Get("thunder");
+    ASSERT_NE(thunder, nullptr);
+    EXPECT_EQ(thunder->name(), "thunder");
+    EXPECT_FALSE(thunder->synthesised()) << "its name needs no sound";
+    const float seconds = thunder->length();
+    EXPECT_TRUE(thunder->synthesised());
+    EXPECT_EQ(library.Family("coin_").front()->synthesised(), false) << "only the clip asked about is made";
+    // Made lazily or all at once, a clip holds the same samples as the shared library's.
+    library.SynthesiseAll();
+    for (const auto& clip : library.clips()) {
+        ASSERT_TRUE(clip->synthesised());
+        EXPECT_EQ(clip->samples(), Library().Get(clip->name())->samples()) << clip->name();
+    }
+    EXPECT_FLOAT_EQ(thunder->length(), seconds);
+}
+
 TEST(AudioLibrary, EveryClipIsAudibleFiniteAndWithinFullScale) {
     for (const auto& clip : Library().clips()) {
         SCOPED_TRACE(clip->name());

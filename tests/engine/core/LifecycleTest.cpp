@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,139 @@ TEST_P(LifecycleOrder, HooksRunInOrder) {
 INSTANTIATE_TEST_SUITE_P(Cases, LifecycleOrder, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A component that runs a deed of the test in its Update, once.
+class Actor : public Probe {
+public:
+    std::function<void()> deed;
+
+protected:
+    void Update() override {
+        Probe::Update();
+        if (auto d = std::move(deed)) d();
+    }
+};
+
+// Only a LateUpdate, and nothing at all: neither shows in the phases it has no hook for.
+class LateOnly : public Component {
+public:
+    std::string tag = "late";
+
+protected:
+    void LateUpdate() override { g_calls.push_back(tag + ".LateUpdate"); }
+};
+class Inert : public Component {
+public:
+    std::string tag;
+};
+
+class PhaseOrder : public vextest::EngineTest {
+protected:
+    // Names the Update and LateUpdate calls of one frame, the fixed steps left out.
+    static Steps UpdatesOfOneFrame() {
+        g_calls.clear();
+        App::Get().Frame(0.001f, false);
+        Steps out;
+        for (const std::string& c : g_calls)
+            if (c.ends_with(".Update") || c.ends_with(".LateUpdate")) out.push_back(c);
+        return out;
+    }
+    template <class T> static T* Make(const std::string& tag) {
+        auto* c = GameObject::Create(tag)->AddComponent<T>();
+        c->tag = tag;
+        return c;
+    }
+};
+
+TEST_F(PhaseOrder, ComponentsRunInCreationOrderWhateverOrderTheyWereEnabledIn) {
+    Probe* a = Make<Probe>("a");
+    Make<Inert>("inert");
+    Probe* b = Make<Probe>("b");
+    LateOnly* l = Make<LateOnly>("l");
+    Probe* c = Make<Probe>("c");
+    Step();
+    c->SetEnabled(false);
+    a->SetEnabled(false);
+    b->SetEnabled(false);
+    EXPECT_EQ(UpdatesOfOneFrame(), (Steps{"l.LateUpdate"}));
+    b->SetEnabled(true);
+    c->SetEnabled(true);
+    a->SetEnabled(true);
+    EXPECT_EQ(UpdatesOfOneFrame(), (Steps{"a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                          "l.LateUpdate", "c.LateUpdate"}));
+    // The same after the object round trip and again a frame later.
+    a->gameObject()->SetActive(false);
+    l->gameObject()->SetActive(false);
+    a->gameObject()->SetActive(true);
+    l->gameObject()->SetActive(true);
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_EQ(UpdatesOfOneFrame(), (Steps{"a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                              "l.LateUpdate", "c.LateUpdate"}));
+}
+
+struct MidPhaseCase {
+    const char* name;
+    // What b does in its Update, to a (made before it), itself and c (made after it).
+    void (*deed)(Probe* a, Probe* b, Probe* c);
+    Steps sameFrame;
+    Steps nextFrame;
+};
+
+class MidPhase : public PhaseOrder, public ::testing::WithParamInterface<MidPhaseCase> {};
+
+const MidPhaseCase kMidPhase[] = {
+    {"EnablingALaterOneRunsItThisFrame", [](Probe*, Probe*, Probe* c) { c->SetEnabled(true); },
+     {"b.Update", "c.Update"}, {"b.Update", "c.Update"}},
+    {"EnablingAnEarlierOneWaitsForTheNextFrame", [](Probe* a, Probe*, Probe*) { a->SetEnabled(true); },
+     {"b.Update"}, {"a.Update", "b.Update"}},
+    {"DisablingALaterOneSkipsIt", [](Probe*, Probe*, Probe* c) { c->gameObject()->SetActive(false); },
+     {"b.Update"}, {"b.Update"}},
+    {"DestroyingALaterOneAtOnceSkipsIt", [](Probe*, Probe*, Probe* c) { DestroyImmediate(c->gameObject()); },
+     {"b.Update"}, {"b.Update"}},
+    {"DisablingAndEnablingItselfKeepsItsPlace",
+     [](Probe* a, Probe* b, Probe* c) {
+         a->SetEnabled(true);
+         c->SetEnabled(true);
+         b->gameObject()->SetActive(false);
+         b->gameObject()->SetActive(true);
+     },
+     {"b.Update", "c.Update"}, {"a.Update", "b.Update", "c.Update"}},
+};
+
+TEST_P(MidPhase, ChangesDuringAnUpdateFollowCreationOrder) {
+    Probe* a = Make<Probe>("a");
+    Actor* b = Make<Actor>("b");
+    Probe* c = Make<Probe>("c");
+    Step();
+    a->SetEnabled(false);
+    c->SetEnabled(false);
+    b->deed = [a, b, c, deed = GetParam().deed] { deed(a, b, c); };
+    auto updatesOnly = [](Steps s) {
+        std::erase_if(s, [](const std::string& x) { return !x.ends_with(".Update"); });
+        return s;
+    };
+    EXPECT_EQ(updatesOnly(UpdatesOfOneFrame()), GetParam().sameFrame);
+    EXPECT_EQ(updatesOnly(UpdatesOfOneFrame()), GetParam().nextFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MidPhase, ::testing::ValuesIn(kMidPhase),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhaseOrder, AComponentMovedToTheKeptSceneGoesOnRunningAfterTheOthers) {
+    Probe* a = Make<Probe>("a");
+    Make<Probe>("b");
+    Step();
+    SceneManager::DontDestroyOnLoad(a->gameObject());
+    Make<Probe>("c");
+    Step();
+    const Steps frame = UpdatesOfOneFrame();
+    ASSERT_EQ(std::count(frame.begin(), frame.end(), "a.Update"), 1) << ::testing::PrintToString(frame);
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "c.Update"), 1);
+    a->SetEnabled(false);
+    const Steps after = UpdatesOfOneFrame();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "a.Update"), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "c.Update"), 1);
+}
+
 class CoreObjects : public vextest::EngineTest {};
 
 TEST_F(CoreObjects, ConstructionScopeDelaysAwakeUntilFieldsAreWired) {
@@ -255,6 +390,32 @@ TEST_F(CoreObjects, FindSkipsInactiveObjectsAndGetComponentInChildrenRespectsInc
     EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
     EXPECT_NE(root->GetComponentInChildren<Probe>(true), nullptr);
     EXPECT_EQ(hidden->GetComponentInParent<Transform>(), hidden->transform());
+}
+
+TEST_F(CoreObjects, FindObjectsOfTypeListsActiveObjectsDepthFirstWithTheKeptSceneLast) {
+    auto make = [](const char* name, Transform* parent) {
+        GameObject* go = GameObject::Create(name, parent);
+        go->AddComponent<Probe>()->tag = name;
+        return go->transform();
+    };
+    Transform* kept = make("kept", nullptr);
+    SceneManager::DontDestroyOnLoad(kept->gameObject());
+    Transform* a = make("a", nullptr);
+    Transform* a1 = make("a1", a);
+    make("a1x", a1);
+    Transform* hidden = make("hidden", a);
+    make("underHidden", hidden);
+    make("a2", a);
+    make("b", nullptr);
+    hidden->gameObject()->SetActive(false);
+    std::vector<Probe*> found;
+    FindObjectsOfType(found);
+    std::vector<std::string> names;
+    for (Probe* p : found) names.push_back(p->tag);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "a1", "a1x", "a2", "b", "kept"}));
+    EXPECT_EQ(FindObjectOfType<Probe>()->tag, "a");
+    a->gameObject()->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Probe>()->tag, "b");
 }
 
 TEST_F(CoreObjects, FindObjectOfTypeSearchesActiveObjects) {

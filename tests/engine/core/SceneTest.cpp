@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -137,6 +139,43 @@ TEST(Transforms, SetParentKeepsWorldPlacementOrLocalValues) {
     Vector3 back = parent->transform()->InverseTransformPoint(parent->transform()->TransformPoint({0.5f, -2, 0}));
     EXPECT_NEAR(back.x, 0.5f, 1e-4);
     EXPECT_NEAR(back.y, -2, 1e-4);
+    vextest::ResetEngine();
+}
+
+// Moves that come while the chain is still waiting to be recomputed, reads in between at
+// different depths, a reparented subtree: every placement and version follows every move.
+TEST(Transforms, EveryMoveReachesTheWholeSubtreeWhateverWasReadInBetween) {
+    vextest::ResetEngine();
+    Transform* root = GameObject::Create("root")->transform();
+    Transform* mid = GameObject::Create("mid", root)->transform();
+    Transform* leaf = GameObject::Create("leaf", mid)->transform();
+    Transform* other = GameObject::Create("other")->transform();
+    mid->SetLocalPosition({1, 0, 0});
+    leaf->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(leaf->position(), (Vector3{1, 1, 0}));
+
+    uint32_t seen = leaf->version();
+    root->SetLocalPosition({10, 0, 0});
+    root->SetLocalPosition({20, 0, 0});  // the chain is still waiting
+    EXPECT_NE(leaf->version(), seen);
+    EXPECT_EQ(mid->position(), (Vector3{21, 0, 0}));  // a read half way down
+    seen = leaf->version();
+    root->SetLocalPosition({30, 0, 0});
+    EXPECT_NE(leaf->version(), seen) << "the leaf was never read, but it moved again";
+    EXPECT_EQ(leaf->position(), (Vector3{31, 1, 0}));
+
+    other->SetLocalPosition({0, 100, 0});
+    EXPECT_EQ(other->position(), (Vector3{0, 100, 0}));
+    mid->SetParent(other, false);  // local values kept under the new parent
+    EXPECT_EQ(leaf->position(), (Vector3{1, 101, 0}));
+    other->SetLocalScale({2, 2, 1});
+    other->SetLocalScale({3, 3, 1});
+    EXPECT_EQ(leaf->position(), (Vector3{3, 103, 0}));
+
+    seen = leaf->version();
+    root->SetLocalPosition({0, 0, 0});  // no longer its ancestor
+    mid->SetLocalPosition({1, 0, 0});   // where it already is
+    EXPECT_EQ(leaf->version(), seen);
     vextest::ResetEngine();
 }
 

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +42,12 @@ std::vector<std::string> CorruptCopies(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().rfind("prefs.sqlite.corrupt-", 0) == 0) found.push_back(entry.path().string());
     return found;
+}
+
+// Steps the unscaled clock by `seconds`, then lets the store write what is due.
+void FlushIfDueAfter(float seconds) {
+    for (int i = 0; i < 100; ++i) Time::BeginFrame(seconds / 100.0f, false);
+    Prefs::FlushIfDue();
 }
 
 class PrefsTest : public ::testing::Test {
@@ -185,6 +192,75 @@ TEST_F(PrefsTest, EachSetIsOneCommittedRow) {
     sqlite3_finalize(rows);
     sqlite3_close(db);
     EXPECT_EQ(seen, (std::vector<std::string>{"CoinCount|int|140", "GiftList|string|1,2", "Hardness|float|1.25"}));
+}
+
+// What the file holds for an int key right now, read through a connection of its own.
+std::optional<std::int64_t> StoredInt(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::int64_t> out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* row = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &row, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(row, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(row) == SQLITE_ROW) out = sqlite3_column_int64(row, 0);
+        }
+        sqlite3_finalize(row);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+struct LaterCase {
+    const char* name;
+    // What happens after three waiting changes of "CoinCount" (to 10, 20, 30).
+    std::function<void()> then;
+    // What the file holds for "CoinCount" afterwards (nothing: no row).
+    std::optional<std::int64_t> stored;
+};
+
+class PrefsLater : public PrefsTest, public ::testing::WithParamInterface<LaterCase> {};
+
+const LaterCase kLaterCases[] = {
+    {"NothingYet", [] {}, std::nullopt},
+    {"NotBeforeTheSecondIsOver", [] { FlushIfDueAfter(0.9f); }, std::nullopt},
+    {"ASecondAfterTheFirstChange", [] { FlushIfDueAfter(1.05f); }, 30},
+    {"WithTheNextChangeStored", [] { Prefs::SetInt("WaveIndex", 4); }, 30},
+    {"WithTheNextDeletion", [] { Prefs::DeleteKey("Music"); }, 30},
+    {"WithABatch", [] { Prefs::Batch batch; Prefs::SetInt("WaveIndex", 4); }, 30},
+    {"OnFlush", [] { Prefs::Flush(); }, 30},
+    {"OnClose", [] { Prefs::Close(); }, 30},
+    {"NotAfterDeleteAll", [] { Prefs::DeleteAll(); Prefs::Flush(); }, std::nullopt},
+};
+
+TEST_P(PrefsLater, WaitingChangesReachTheFileAtTheirMoment) {
+    Prefs::SetInt("Music", 1);
+    Time::Reset();
+    for (int coins : {10, 20, 30}) {
+        Prefs::SetIntLater("CoinCount", coins);
+        EXPECT_EQ(Prefs::GetInt("CoinCount"), coins) << "read at once";
+    }
+    EXPECT_FALSE(Prefs::HasUnsavedChanges()) << "waiting for its moment is not a failure";
+    GetParam().then();
+    EXPECT_EQ(StoredInt(DbPath(), "CoinCount"), GetParam().stored);
+    Time::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsLater, ::testing::ValuesIn(kLaterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, WaitingChangesAndTheNextStoredOneAreOneTransaction) {
+    Prefs::SetIntLater("CoinCount", 55);
+    Prefs::SimulateWriteFailureForTests(true);
+    Prefs::SetInt("GemCount", 3);  // the disk is full: neither is stored
+    Prefs::SimulateWriteFailureForTests(false);
+    EXPECT_TRUE(Prefs::HasUnsavedChanges());
+    EXPECT_EQ(StoredInt(DbPath(), "CoinCount"), std::nullopt);
+    EXPECT_EQ(StoredInt(DbPath(), "GemCount"), std::nullopt);
+    ASSERT_TRUE(Prefs::RetryUnsaved());
+    EXPECT_EQ(StoredInt(DbPath(), "CoinCount"), 55);
+    EXPECT_EQ(StoredInt(DbPath(), "GemCount"), 3);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("CoinCount"), 55);
 }
 
 TEST_F(PrefsTest, DumpListsKeysSortedWithTheirTypes) {

@@ -167,6 +167,53 @@ TEST_F(Physics2DTest, MovingThenSyncingMovesTheCollider) {
     }
 }
 
+// A crowd creeping in small steps (inside the slack the tree keeps round each collider), with
+// some jumping far, growing or turning: after every sync each circle query answers exactly
+// what testing every collider's shape one by one answers, in query order.
+TEST_F(Physics2DTest, AfterEveryKindOfMoveQueriesAnswerWhatTestingEveryColliderAnswers) {
+    std::vector<Collider2D*> all;
+    std::vector<CircleCollider2D*> circles;
+    for (int i = 0; i < 60; ++i) {
+        const Vector2 at{static_cast<float>(i % 10) * 0.7f, static_cast<float>(i / 10) * 0.9f};
+        if (i % 4 == 3) {
+            all.push_back(Box("box" + std::to_string(i), at, {0.5f, 0.3f}, i % 2 == 0 ? kEnemyLayer : 0));
+        } else {
+            circles.push_back(Circle("c" + std::to_string(i), at, 0.2f, i % 2 == 0 ? kEnemyLayer : 0));
+            all.push_back(circles.back());
+        }
+    }
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
+    };
+    std::vector<Collider2D*> found;
+    for (int step = 0; step < 120; ++step) {
+        for (size_t i = 0; i < all.size(); ++i) {
+            Transform* t = all[i]->transform();
+            Vector3 p = t->position();
+            if (step % 17 == static_cast<int>(i % 17)) p = {next() * 8.0f - 1.0f, next() * 7.0f - 1.0f, 0};  // a jump
+            else p += Vector3{(next() - 0.5f) * 0.02f, (next() - 0.5f) * 0.02f, 0};                            // a creep
+            t->SetPosition(p);
+            if (i % 4 == 3 && step % 5 == 0) t->SetEulerAngles({0, 0, next() * 360.0f});
+        }
+        if (step % 10 == 0) circles[static_cast<size_t>(step / 10) % circles.size()]->SetRadius(0.1f + next() * 0.6f);
+        Physics2D::SyncTransforms();
+        for (int q = 0; q < 8; ++q) {
+            const Vector2 centre{next() * 8.0f - 1.0f, next() * 7.0f - 1.0f};
+            const float radius = next() * 1.2f;
+            const int mask = q % 2 == 0 ? kEnemyMask : ~0;
+            Physics2D::OverlapCircleAll(centre, radius, found, mask);
+            std::vector<Collider2D*> expected;
+            for (Collider2D* c : all)
+                if (c->shape().OverlapsCircle(centre, radius) && ((mask >> c->layer()) & 1)) expected.push_back(c);
+            std::sort(expected.begin(), expected.end(),
+                      [](const Collider2D* a, const Collider2D* b) { return a->queryOrder() < b->queryOrder(); });
+            ASSERT_EQ(Names(found), Names(expected)) << "step " << step << ", query " << q;
+        }
+    }
+}
+
 TEST_F(Physics2DTest, ReEnabledColliderStandsWhereItsObjectIsWithoutASync) {
     // A pooled enemy: switched off at death, placed at the spawn point, switched on again.
     CircleCollider2D* c = Circle("enemy", {0, 0}, 0.5f, kEnemyLayer);

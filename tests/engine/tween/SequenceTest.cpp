@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TweenTestSupport.h"
 #include "engine/tween/Tweens.h"
 
@@ -180,6 +182,32 @@ TEST_F(Sequences, KillingAChildsTargetKillsItsSequence) {
     EXPECT_EQ(log.events, (std::vector<std::string>{"kill"}));
     Advance(2.0f);
     EXPECT_FLOAT_EQ(x.value, 0.0f);
+}
+
+// Targets that come and go: a recycled record, a target changed after the start, many
+// targets at once (sharing whatever the manager keeps per target), a sequence's child.
+TEST_F(Sequences, KillByTargetFindsExactlyTheTweensThatHoldTheTargetNow) {
+    std::vector<int> targets(3000);
+    FloatBox x;
+    for (int round = 0; round < 2; ++round) {  // the second round runs on recycled records
+        for (size_t i = 0; i < targets.size(); i += 2) Linear(x, 1.0f, 1.0f).SetTarget(&targets[i]);
+        for (size_t i = 0; i < targets.size(); ++i)
+            ASSERT_EQ(Tweens::IsTweening(&targets[i]), i % 2 == 0) << "round " << round << ", target " << i;
+        Advance(1.5f);  // all done and recycled
+        for (size_t i = 0; i < targets.size(); i += 2) ASSERT_FALSE(Tweens::IsTweening(&targets[i])) << i;
+    }
+    int before = 0, after = 0, child = 0;
+    Tween moved = Linear(x, 1.0f, 1.0f).SetTarget(&before);
+    moved.SetTarget(&after);
+    EXPECT_EQ(Tweens::KillAll(&before), 0);
+    EXPECT_TRUE(Tweens::IsTweening(&after));
+    Tweens::NewSequence().Append(Linear(x, 2.0f, 1.0f).SetTarget(&child));
+    EXPECT_EQ(Tweens::KillAll(&child), 1);
+    EXPECT_EQ(Tweens::KillAll(&after), 1);
+    EXPECT_FALSE(moved.IsActive());
+    Advance(0.1f);
+    EXPECT_FALSE(Tweens::IsTweening(&after));
+    EXPECT_FALSE(Tweens::IsTweening(&child));
 }
 
 TEST_F(Sequences, CompleteRunsTheRestOfTheTimeline) {

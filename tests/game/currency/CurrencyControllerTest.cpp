@@ -1,6 +1,8 @@
 // The wallet: buying with the exact balance, spending and gaining (events, stored keys, the
 // coin sound), the counters' real-time counting, the exchange-pack values and the
 // double-speed button.
+#include <sqlite3.h>
+
 #include <climits>
 #include <vector>
 
@@ -108,6 +110,47 @@ TEST_F(CurrencyControllerTest, EveryChangeIsStoredAndAnnouncedAndOnlySpendingSou
         EXPECT_EQ(gemEvents, gemRaised);
         EXPECT_EQ(CoinSounds(), sounds);
     }
+}
+
+// The coin balance as the database file holds it now, read through a connection of its own.
+int StoredCoins() {
+    sqlite3* db = nullptr;
+    int coins = -1;
+    if (sqlite3_open_v2(Prefs::FilePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* row = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &row, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(row, 1, Constants::coinCount.data(), static_cast<int>(Constants::coinCount.size()), SQLITE_STATIC);
+            if (sqlite3_step(row) == SQLITE_ROW) coins = sqlite3_column_int(row, 0);
+        }
+        sqlite3_finalize(row);
+    }
+    sqlite3_close(db);
+    return coins;
+}
+
+TEST_F(CurrencyControllerTest, PickedUpCoinsWaitForTheNextStoredChangeWhilePrizesAndSpendingsAreStoredAtOnce) {
+    BuildWith(100, 0);
+    wallet->AddPickedUpCoin(5);
+    EXPECT_EQ(Prefs::GetInt(Constants::coinCount), 105);
+    EXPECT_EQ(wallet->targetCoinCount, 105);
+    EXPECT_EQ(coinEvents, 1);
+    EXPECT_EQ(StoredCoins(), 100) << "picked-up coins wait for their moment";
+    vex::App::Get().Pause(true);
+    EXPECT_EQ(StoredCoins(), 105) << "a pause stores them";
+    vex::App::Get().Pause(false);
+
+    wallet->AddPickedUpCoin(3);
+    EXPECT_EQ(StoredCoins(), 105);
+    ASSERT_TRUE(wallet->TryToBuy(10));
+    EXPECT_EQ(StoredCoins(), 98) << "a purchase is stored at once, with the coins that waited";
+    wallet->AddCoin(20);  // a prize
+    EXPECT_EQ(StoredCoins(), 118);
+    wallet->AddPickedUpCoin(-8);  // nothing picked up spends, but if it did, at once
+    EXPECT_EQ(StoredCoins(), 110);
+
+    wallet->AddPickedUpCoin(1);
+    vex::App::Get().Quit();
+    EXPECT_EQ(StoredCoins(), 111) << "leaving the game stores them";
 }
 
 TEST_F(CurrencyControllerTest, AZeroChangeWritesAMissingKey) {

@@ -45,6 +45,28 @@ TEST_F(TowerControllerTest, UpgradeCostGrowsByTheRemoteMultiplierAndTheTypesCost
     EXPECT_EQ(controller->GetTowerSalePrize(5), 0);
 }
 
+TEST_F(TowerControllerTest, TheCostOfATowerIsLoggedOnceForEachTowerAndLevel) {
+    Unlock(TowerType::Arrow);
+    Unlock(TowerType::Magic);
+    Tower* arrow = Place(TowerType::Arrow, 0);
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(Place(TowerType::Magic, 1), nullptr);
+    vex::Log::ClearCapture();
+    for (int poll = 0; poll < 50; ++poll) controller->GetTowerUpgradeCost(0);
+    EXPECT_EQ(vex::Log::Count("Tower Type: " + Row(TowerType::Arrow).unitName), 1);
+    controller->GetTowerUpgradeCost(1);
+    controller->GetTowerUpgradeCost(1);
+    EXPECT_EQ(vex::Log::Count("Tower Type: " + Row(TowerType::Magic).unitName), 1);
+    controller->GetTowerUpgradeCost(0);  // back to the first tower: its line again
+    EXPECT_EQ(vex::Log::Count("Tower Type: " + Row(TowerType::Arrow).unitName), 2);
+    controller->GetTowerWithIndex(0);
+    controller->UpgradeTower(arrow);
+    vex::Log::ClearCapture();
+    controller->GetTowerUpgradeCost(0);
+    controller->GetTowerUpgradeCost(0);
+    EXPECT_EQ(vex::Log::Count("Tower Type: "), 1) << "a new level is a new answer";
+}
+
 TEST_F(TowerControllerTest, UpgradingRaisesLevelAndDamageAndShowsLevelUp) {
     Unlock(TowerType::Magic);
     Row(TowerType::Magic).damage = 10;
