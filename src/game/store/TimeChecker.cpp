@@ -25,11 +25,11 @@ void TimeChecker::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void TimeChecker::FixedUpdate() {
-    // A fixed step stands for fixedDeltaTime of game time, which is that much divided by the
-    // time scale of real time (no step runs while the game stands still).
-    const float scale = vex::Time::timeScale();
-    if (scale > 0) timeSinceLevelLoad += vex::Time::fixedDeltaTime() / scale;
+void TimeChecker::Update() {
+    // Real time, also while the game stands still: a package's countdown runs on while the
+    // store keeps the game paused, so the seconds added to the trusted time must run too, or
+    // time spent in the store would open the next package that much early.
+    timeSinceLevelLoad += vex::Time::unscaledDeltaTime();
 }
 
 TimeRequestSource* TimeChecker::Source() {

@@ -41,7 +41,7 @@ public:
     // The last time received (seconds since 1970, UTC).
     std::optional<std::int64_t> currentTime;
     vex::Ref<StoreController> storeController;
-    // The seconds clock: the real-time length of all fixed steps since the scene loaded.
+    // The seconds clock: real seconds since the scene loaded, paused or not.
     float timeSinceLevelLoad = 0;
     // The reminder check has been scheduled in this run of the program.
     static inline bool notificationFlag = false;
@@ -71,7 +71,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void FixedUpdate() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -137,13 +137,15 @@ TEST_F(FreePackagesTest, TheStoredTimeIsTheTrustedTimePlusTheCountedSecondsNever
     AllCollectedAt(kTrusted - kDay);  // every package is due
     AnswerTrusted(kTrusted);
     LoadGame();
-    StepSeconds(5.5f);  // the trusted clock counts five whole seconds of play
-    OpenFreePage();
+    StepSeconds(5.5f);  // five and a half seconds of play
+    OpenFreePage();     // and about 0.8 s more while the store slides open
+    StepSeconds(30.0f); // half a minute looking at the store, the game standing still
     PackageTimeChecker* coins = Package("CoinPackage");
     ASSERT_TRUE(coins->rewardCanBeEarned);
+    ASSERT_EQ(vex::Time::timeScale(), 0.0f) << "the open store keeps the game paused";
     ASSERT_TRUE(Press("CollectCoinPackage"));
-    // The trusted clock stands still while the store keeps the game paused.
-    EXPECT_EQ(Prefs::GetString("CoinPackage"), vex::FormatUtcIso(kTrusted + 5));
+    // The trusted clock counts the time in the store too: 5.5 + 0.8 + 30 whole seconds.
+    EXPECT_EQ(Prefs::GetString("CoinPackage"), vex::FormatUtcIso(kTrusted + 36));
     EXPECT_EQ(Coins(), 100 + 12) << "a coin package worth 0 pays the store's coin gift";
     EXPECT_EQ(Prefs::GetInt(Constants::coinCount), 112);
     EXPECT_FALSE(coins->collectButton->interactable());
@@ -159,11 +161,11 @@ TEST_F(FreePackagesTest, TheStoredTimeIsTheTrustedTimePlusTheCountedSecondsNever
     Step();
     coins = Package("CoinPackage");
     EXPECT_FALSE(coins->rewardCanBeEarned);
-    // 4 h from the stored instant, an hour of trusted time later: 3 h and 5 s, less the
+    // 4 h from the stored instant, an hour of trusted time later: 3 h and 36 s, less the
     // half second before the store opened.
     const int left = coins->Dump()["remainingSeconds"].get<int>();
-    EXPECT_GE(left, 10803);
-    EXPECT_LE(left, 10805);
+    EXPECT_GE(left, 10834);
+    EXPECT_LE(left, 10836);
     EXPECT_EQ(TextOf(coins).substr(0, 6), "03:00:");
 }
 
