@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <iomanip>
+#include <map>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -161,7 +165,8 @@ TEST_F(FreePackagesRun, PackagesOpenOnTheTrustedTimeAndCountDownFromItInTheNextR
     const std::string daily = keys["DailyGift"], coins = keys["CoinPackage"];
     EXPECT_GE(daily, Iso(kTrusted));
     EXPECT_LE(daily, Iso(kTrusted + 3));
-    EXPECT_EQ(coins, daily);
+    EXPECT_GT(coins, daily) << "the coin sack was collected 1.5 s later, the open store counting too";
+    EXPECT_LE(coins, Iso(kTrusted + 5));
 
     // The computer's clock moved 20 hours ahead (the test certificate holds for a day), the
     // trusted time where it was: nothing opens.
@@ -190,8 +195,61 @@ TEST_F(FreePackagesRun, PackagesOpenOnTheTrustedTimeAndCountDownFromItInTheNextR
     EXPECT_LE(dailyLeft, 86400 - 3600 + 3);
     EXPECT_GE(coinLeft, 14400 - 3600 - 5);
     EXPECT_LE(coinLeft, 14400 - 3600 + 3);
-    EXPECT_EQ(Package(second, "CoinPackage")["text"].get<std::string>().substr(0, 3), "02:");
+    // The countdown shows what is left, as HH:MM:SS (about three hours).
+    const std::string coinText = Package(second, "CoinPackage")["text"];
+    int h = -1, m = -1, sec = -1;
+    ASSERT_EQ(std::sscanf(coinText.c_str(), "%d:%d:%d", &h, &m, &sec), 3) << coinText;
+    EXPECT_NEAR(h * 3600 + m * 60 + sec, coinLeft, 1) << coinText;
+    EXPECT_EQ(coinText.size(), 8u) << coinText;
     EXPECT_EQ(server.requestCount(), 3);
+}
+
+// The reminders over the real program: a run that asked the time service schedules the three
+// return reminders 10 s later; opening the daily gift puts its own next-day reminder in the
+// place of the first; the next run schedules the return reminders afresh instead of adding.
+TEST_F(FreePackagesRun, ARunThatAskedForTheTimeSchedulesTheRemindersAndTheDailyGiftReplacesTheFirst) {
+    vextest::LoopbackHttpsServer server([](const std::string&) {
+        vextest::LoopbackHttpsServer::Response r;
+        r.body = R"({"utc_datetime":")" + Iso(kTrusted).substr(0, 19) + R"(.000000+00:00"})";
+        return r;
+    });
+    ASSERT_TRUE(server.running()) << server.error();
+    UseTimeService(server.Host(), server.caFile());
+    // Each reminder: identifier -> seconds from the run's end to its fire time.
+    auto schedule = [this] {
+        std::ifstream file(data + "/notifications.json");
+        EXPECT_TRUE(file.good()) << "notifications.json is written";
+        std::map<int, std::int64_t> due;
+        if (!file.good()) return due;
+        const nlohmann::json all = nlohmann::json::parse(file);
+        const std::int64_t now = std::time(nullptr);
+        for (const nlohmann::json& n : all["notifications"]) {
+            std::tm tm{};
+            std::istringstream(n["fireTime"].get<std::string>()) >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%SZ");
+            due[n["identifier"].get<int>()] = static_cast<std::int64_t>(timegm(&tm)) - now;
+            EXPECT_EQ(n["title"], "Vexmoor");
+            EXPECT_EQ(n["largeIcon"], "app_icon");
+        }
+        return due;
+    };
+    auto near = [](std::int64_t seconds, std::int64_t hours) { return std::llabs(seconds - hours * 3600) < 120; };
+
+    Run("wait TabButton3 30\nsleep 12\n");  // 10 s of play after the request
+    std::map<int, std::int64_t> due = schedule();
+    ASSERT_EQ(due.size(), 3u);
+    EXPECT_TRUE(near(due[0], 24) && near(due[1], 48) && near(due[2], 128)) << due[0] << " " << due[1] << " " << due[2];
+
+    Run(kOpenAndWaitForTheTime + "click DailyGiftCollect\nsleep 1.5\n");
+    due = schedule();
+    EXPECT_EQ(due.count(0), 0u) << "the daily gift's reminder takes the next day's place";
+    ASSERT_EQ(due.count(10), 1u);
+    EXPECT_TRUE(near(due[10], 24)) << due[10];
+    EXPECT_TRUE(due.count(1) && due.count(2));
+
+    Run("wait TabButton3 30\nsleep 12\n");
+    due = schedule();
+    EXPECT_EQ(due.size(), 4u) << "0, 1 and 2 again, and the daily gift's 10; nothing twice";
+    EXPECT_TRUE(near(due[0], 24) && near(due[10], 24));
 }
 
 TEST_F(FreePackagesRun, WithoutATimeServiceThePackagesWaitInTheirNoConnectionLookAfterFourAttempts) {
