@@ -230,7 +230,9 @@ vex::GameObject* MakeNoConnection(Transform* card) {
 }
 
 // A package's own badge on its card's top-right corner (`inset` in from the corner).
-vex::GameObject* MakeCardBadge(Transform* card, float inset = 4.0f) {
+constexpr float kCardBadgeInset = 4.0f;
+
+vex::GameObject* MakeCardBadge(Transform* card, float inset = kCardBadgeInset) {
     RectTransform* badge = MakeRect("Badge", card, {1, 1}, {-inset, -inset}, {56, 56});
     AddImage(badge, "ui_badge");
     Caption("Mark", badge->transform(), "!", 34, {0, 1}, {56, 48}, Color::White());
@@ -238,37 +240,60 @@ vex::GameObject* MakeCardBadge(Transform* card, float inset = 4.0f) {
     return badge->gameObject();
 }
 
-// A timed package's card: its picture, title, prize, countdown, collect button, badge and cover.
-PackageTimeChecker* BuildTimedPackage(StoreController* store, Transform* page, const TimedPackageContent& content,
-                                      Vector2 position, Vector2 size, const char* picture, const char* title,
-                                      vex::Text** prizeText) {
+// A small package card: its picture, title, prize, countdown and collect button.
+struct SmallCard {
+    Transform* card = nullptr;
+    vex::Text* prize = nullptr;
+    vex::Text* time = nullptr;
+    vex::GameObject* frame = nullptr;
+    vex::Button* collect = nullptr;
+    vex::Text* caption = nullptr;
+};
+
+SmallCard BuildSmallCard(Transform* page, const TimedPackageContent& content, Vector2 position, Vector2 size,
+                         const char* picture, const char* title) {
+    SmallCard out;
     RectTransform* card = MakeRect(content.key, page, {0.5f, 0.5f}, position, size);
     AddImage(card, "store_card");
-    Transform* c = card->transform();
-    AddIcon("Icon", c, picture, {-96, 44}, {86, 86});
-    Ink("Title", c, title, 26, {34, 70}, {180, 40});
-    vex::Text* prize = Ink("Amount", c, std::to_string(content.value), 34, {62, 30}, {120, 44});
-    AddIcon("PrizeIcon", prize->transform(), content.isCoin ? "ui_icon_coin" : "ui_icon_gem", {-70, 0}, {40, 40});
-    *prizeText = prize;
-    vex::GameObject* frame = nullptr;
-    vex::Text* time = MakeCountdown(c, {0, -18}, 250, &frame);
-    vex::Text* caption = nullptr;
-    vex::Button* collect = MakeCollectButton("Collect" + content.key, c, {0, -70}, {250, 58}, "COLLECT", &caption);
+    out.card = card->transform();
+    AddIcon("Icon", out.card, picture, {-96, 44}, {86, 86});
+    Ink("Title", out.card, title, 26, {34, 70}, {180, 40});
+    out.prize = Ink("Amount", out.card, std::to_string(content.value), 34, {62, 30}, {120, 44});
+    AddIcon("PrizeIcon", out.prize->transform(), content.isCoin ? "ui_icon_coin" : "ui_icon_gem", {-70, 0}, {40, 40});
+    out.time = MakeCountdown(out.card, {0, -18}, 250, &out.frame);
+    out.collect = MakeCollectButton("Collect" + content.key, out.card, {0, -70}, {250, 58}, "COLLECT", &out.caption);
+    return out;
+}
 
+// The trusted-clock package on a card: its key, period, countdown, button, badge and cover.
+PackageTimeChecker* AddTimeChecker(StoreController* store, Transform* card, const TimedPackageContent& content,
+                                   vex::Text* time, vex::GameObject* frame, vex::Button* collect, vex::Text* caption,
+                                   float badgeInset) {
     auto* package = card->gameObject()->AddComponent<PackageTimeChecker>();
     package->storeController = store;
     package->packagePrefsKey = content.key;
     package->maxSeconds = content.seconds;
-    package->isCoin = content.isCoin;
-    package->value = content.value;
     package->collectButton = collect;
     package->collectText = caption;
     package->timeText = time;
     package->timerObject = frame;
-    package->notifyObject = MakeCardBadge(c);
-    package->noConnectionObject = MakeNoConnection(c);
+    package->notifyObject = MakeCardBadge(card, badgeInset);
+    package->noConnectionObject = MakeNoConnection(card);
+    return package;
+}
+
+// A timed package's card: a small card whose package follows the trusted clock.
+PackageTimeChecker* BuildTimedPackage(StoreController* store, Transform* page, const TimedPackageContent& content,
+                                      Vector2 position, Vector2 size, const char* picture, const char* title,
+                                      vex::Text** prizeText) {
+    const SmallCard card = BuildSmallCard(page, content, position, size, picture, title);
+    *prizeText = card.prize;
+    PackageTimeChecker* package =
+        AddTimeChecker(store, card.card, content, card.time, card.frame, card.collect, card.caption, kCardBadgeInset);
+    package->isCoin = content.isCoin;
+    package->value = content.value;
     vex::Ref<PackageTimeChecker> ref = package;
-    collect->onClick.Connect([ref] {
+    card.collect->onClick.Connect([ref] {
         if (PackageTimeChecker* p = ref.Get()) p->CollectReward();
     });
     return package;
@@ -297,16 +322,8 @@ DailyGiftController* BuildDailyGift(StoreController* store, Transform* page, con
     vex::Text* caption = nullptr;
     vex::Button* open = MakeCollectButton("DailyGiftCollect", c, {96, -68}, {290, 62}, "OPEN", &caption);
 
-    auto* package = card->gameObject()->AddComponent<PackageTimeChecker>();
-    package->storeController = store;
-    package->packagePrefsKey = content.daily.key;
-    package->maxSeconds = content.daily.seconds;
-    package->collectButton = open;
-    package->collectText = caption;
-    package->timeText = time;
-    package->timerObject = frame;
-    package->notifyObject = MakeCardBadge(c, 18.0f);  // the top row's corner would be clipped
-    package->noConnectionObject = MakeNoConnection(c);
+    // The top row's corner would clip the badge, so it sits further in.
+    PackageTimeChecker* package = AddTimeChecker(store, c, content.daily, time, frame, open, caption, 18.0f);
 
     auto* daily = card->gameObject()->AddComponent<DailyGiftController>();
     daily->storeController = store;
@@ -333,17 +350,10 @@ DailyGiftController* BuildDailyGift(StoreController* store, Transform* page, con
 // The package that counts game time: no trusted clock needed, so no cover.
 PackageTimer* BuildGameTimePackage(StoreController* store, Transform* page, const TimedPackageContent& content,
                                    Vector2 position, Vector2 size) {
-    RectTransform* card = MakeRect(content.key, page, {0.5f, 0.5f}, position, size);
-    AddImage(card, "store_card");
-    Transform* c = card->transform();
-    AddIcon("Icon", c, "store_package_timer", {-96, 44}, {86, 86});
-    Ink("Title", c, "HOURGLASS", 26, {34, 70}, {180, 40});
-    vex::Text* prize = Ink("Amount", c, std::to_string(content.value), 34, {62, 30}, {120, 44});
-    AddIcon("PrizeIcon", prize->transform(), content.isCoin ? "ui_icon_coin" : "ui_icon_gem", {-70, 0}, {40, 40});
-    vex::GameObject* frame = nullptr;
-    vex::Text* time = MakeCountdown(c, {0, -18}, 250, &frame);
-    vex::Text* caption = nullptr;
-    vex::Button* collect = MakeCollectButton("Collect" + content.key, c, {0, -70}, {250, 58}, "COLLECT", &caption);
+    const SmallCard card = BuildSmallCard(page, content, position, size, "store_package_timer", "HOURGLASS");
+    vex::Text* time = card.time;
+    vex::Button* collect = card.collect;
+    vex::Text* caption = card.caption;
     auto* timer = time->gameObject()->AddComponent<PackageTimer>();
     timer->storeController = store;
     timer->seconds = static_cast<float>(content.seconds);
