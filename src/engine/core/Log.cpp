@@ -13,9 +13,17 @@ namespace vex {
 namespace {
 std::mutex& LogMutex() { static std::mutex m; return m; }
 // The kept lines as a ring whose strings keep their capacity, so a steady stream of log
-// lines (status looks, hits) stops touching the heap once the ring has warmed up.
+// lines (status looks, hits) does not touch the heap. Every slot starts with room for a line
+// of ordinary length, so even the first pass round the ring (the first minutes of a game)
+// allocates only for the rare longer line.
 struct Ring {
-    std::vector<LogLine> slots = std::vector<LogLine>(Log::kKeep, LogLine{LogLevel::Info, {}});
+    static constexpr std::size_t kSlotRoom = 112;
+    std::vector<LogLine> slots = MakeSlots();
+    static std::vector<LogLine> MakeSlots() {
+        std::vector<LogLine> made(Log::kKeep, LogLine{LogLevel::Info, {}});
+        for (LogLine& line : made) line.text.reserve(kSlotRoom);
+        return made;
+    }
     std::size_t head = 0;   // index of the oldest line
     std::size_t count = 0;
     LogLine& At(std::size_t i) { return slots[(head + i) % slots.size()]; }

@@ -470,7 +470,8 @@ struct PrefsStore {
         }
         if (unsaved.contains(key)) return;  // already waiting for a retry
         if (later.empty()) laterSince = Time::realtimeSinceStartup();
-        later.emplace(key);
+        // Looked up first: emplace would build the key's node before finding it waits already.
+        if (!later.contains(key)) later.emplace(key);
     }
 };
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -180,7 +182,11 @@ int TowerController::GetTowerUpgradeCost(int index) {
     TowerProperties* row = properties ? properties->GetTowerProperties(tower->unitName()) : nullptr;
     if (!row) return 0;
     if (costLoggedFor_.Get() != tower || costLoggedLevel_ != tower->level()) {
-        vex::Log::Info("Tower Type: " + row->unitName);
+        // Built on the stack: the built-in player polls towers in turn, and each turn's line
+        // must not touch the heap.
+        char line[160];
+        const int n = std::snprintf(line, sizeof line, "Tower Type: %s", row->unitName.c_str());
+        vex::Log::Info(std::string_view(line, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof line) - 1))));
         costLoggedFor_ = vex::Ref<Tower>(tower);
         costLoggedLevel_ = tower->level();
     }

@@ -55,6 +55,16 @@ TEST_F(LogCapture, ASteadyStreamOfLinesStopsAllocatingOnceTheRingIsWarm) {
     EXPECT_EQ(n, 0) << "the file's writes go through its own buffer";
 }
 
+TEST_F(LogCapture, OrdinaryLinesDoNotAllocateOnTheFirstPassRoundTheRing) {
+    Log::Info("warm-up");  // the ring itself is made with the first line
+    const std::string kLine = "Tower Type: Arrow Tower, the level its upgrade button shows now";
+    long n = vextest::CountAllocations([&] {
+        for (size_t i = 0; i + 1 < Log::kKeep; ++i) Log::Info(kLine);
+    });
+    EXPECT_EQ(n, 0) << "every slot already has room for a line of this length";
+    EXPECT_EQ(Log::Count(kLine), static_cast<int>(Log::kKeep) - 1);
+}
+
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;

@@ -6,6 +6,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/TempDir.h"
 #include "engine/time/Time.h"
+#include "support/HeapCounter.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -247,6 +248,17 @@ TEST_P(PrefsLater, WaitingChangesReachTheFileAtTheirMoment) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrefsLater, ::testing::ValuesIn(kLaterCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, CoinsCreditedWhileTheirKeyWaitsDoNotAllocate) {
+    Prefs::SetIntLater("CoinCount", 1);
+    long n = vextest::CountAllocations([] {
+        for (int coins = 2; coins < 200; ++coins) Prefs::SetIntLater("CoinCount", coins);
+    });
+    EXPECT_EQ(n, 0) << "the key already waits; only its value changes";
+    EXPECT_EQ(Prefs::GetInt("CoinCount"), 199);
+    ASSERT_TRUE(Prefs::Flush());
+    EXPECT_EQ(StoredInt(DbPath(), "CoinCount"), 199);
+}
 
 TEST_F(PrefsTest, WaitingChangesAndTheNextStoredOneAreOneTransaction) {
     Prefs::SetIntLater("CoinCount", 55);
