@@ -4,8 +4,18 @@
 #include <cmath>
 
 namespace vex {
+namespace {
+// Grows a path's buffer straight to what this path needs (with room for an ordinary path),
+// so a recycled tween walking a longer path than before grows once, not doubling its way up.
+template <class T>
+void MakeRoom(std::vector<T>& v, std::size_t needed) {
+    constexpr std::size_t kOrdinary = 64;
+    if (v.capacity() < needed) v.reserve(std::max(needed, kOrdinary));
+}
+}  // namespace
 
 void TweenPath::Build(std::span<const Vector3> points, PathType type, bool closed, int resolution) {
+    MakeRoom(points_, std::max<std::size_t>(points.size(), 1));
     points_.assign(points.begin(), points.end());
     if (points_.empty()) points_.push_back(Vector3{});
     type_ = type;
@@ -13,6 +23,7 @@ void TweenPath::Build(std::span<const Vector3> points, PathType type, bool close
     resolution_ = type == PathType::Linear ? 1 : std::max(1, resolution);
 
     const int segments = SegmentCount();
+    MakeRoom(distances_, static_cast<std::size_t>(segments) * static_cast<std::size_t>(resolution_) + 1);
     distances_.clear();
     distances_.push_back(0.0f);
     float total = 0.0f;
@@ -27,8 +38,9 @@ void TweenPath::Build(std::span<const Vector3> points, PathType type, bool close
     }
     length_ = total;
 
-    waypointPercentages_.clear();
     const int n = PointCount();
+    MakeRoom(waypointPercentages_, static_cast<std::size_t>(n) + 1);
+    waypointPercentages_.clear();
     for (int i = 0; i < n; ++i) {
         float pct;
         if (segments == 0) pct = 0.0f;

@@ -61,7 +61,8 @@ void Pickup::DropEvent(vex::Vector3 referancePosition, vex::Vector3 targetPositi
     const vex::Vector3 start = t->position();
     vex::Vector3 middle = (start + end) * 0.5f;
     middle.x += r / 2;
-    const std::vector<vex::Vector3> path = {start, middle, end};
+    std::vector<vex::Vector3>& path = flightPoints_;
+    path.assign({start, middle, end});
 
     collecting_ = false;
     CancelInvoke(kAutoCollectTag);
@@ -94,7 +95,8 @@ void Pickup::ClickEvent() {
     vex::Vector3 middle = (start + targetPositionUp) * 0.5f;
     const float bend = vex::Random::Range(kMinFlightBend, kMaxFlightBend);
     middle.x += vex::Random::Range(0, 100) >= 50 ? -bend : bend;
-    vex::TransformTweens::Path(t, {start, middle, targetPositionUp}, kFlightTime, CurveOptions())
+    flightPoints_.assign({start, middle, targetPositionUp});
+    vex::TransformTweens::Path(t, flightPoints_, kFlightTime, CurveOptions())
         .SetEase(vex::Ease::Linear)
         .OnComplete([this] { FinishEvent(); });
 }

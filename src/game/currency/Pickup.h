@@ -13,6 +13,8 @@
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 
+#include <vector>
+
 namespace vex {
 class Collider2D;
 class GameObject;
@@ -77,6 +79,8 @@ private:
     vex::Ref<vex::SpriteRenderer> renderer_;
     vex::Ref<vex::Collider2D> collider_;
     vex::Tween fall_;
+    // The points of the pickup's fall or flight, kept so a drop or a tap reuses their room.
+    std::vector<vex::Vector3> flightPoints_;
     bool collecting_ = false;
 };
 
