@@ -68,9 +68,17 @@ std::string Where(Vector2 p) {
     return b;
 }
 
-UiAutomation::Check Refuse(UiAutomation::Check c, UiAutomation::Verdict v, std::string why) {
+// A refusal; its reason is put into words only when someone will read it (a ready check
+// asked many times a second stays off the heap).
+UiAutomation::Check Refuse(UiAutomation::Check c, UiAutomation::Verdict v, bool explain, const char* why) {
     c.verdict = v;
-    c.why = std::move(why);
+    if (explain) c.why = why;
+    return c;
+}
+template <class Words>
+UiAutomation::Check Refuse(UiAutomation::Check c, UiAutomation::Verdict v, bool explain, Words&& words) {
+    c.verdict = v;
+    if (explain) c.why = words();
     return c;
 }
 }  // namespace
@@ -82,45 +90,53 @@ std::string UiAutomation::PathOf(const GameObject* go) {
     return path;
 }
 
-UiAutomation::Check UiAutomation::Inspect(const GameObject* go) {
+UiAutomation::Check UiAutomation::Inspect(const GameObject* go) { return Examine(go, true); }
+
+bool UiAutomation::CanPress(const GameObject* go) { return Examine(go, false).ready(); }
+
+UiAutomation::Check UiAutomation::Examine(const GameObject* go, bool explain) {
     using V = Verdict;
     Check c;
-    if (!go) return Refuse(c, V::Unavailable, "no such object");
+    if (!go) return Refuse(c, V::Unavailable, explain, "no such object");
     const Button* b = go->GetComponent<Button>();
-    if (!b) return Refuse(c, V::NotAButton, "not a button");
-    if (!go->activeInHierarchy()) return Refuse(c, V::Unavailable, "not active");
-    if (!b->IsInteractable()) return Refuse(c, V::Unavailable, "disabled or not interactable");
-    if (!CanvasGroup::Evaluate(go->transform()).blocksRaycasts) return Refuse(c, V::Unavailable, "its panel lets touches through");
+    if (!b) return Refuse(c, V::NotAButton, explain, "not a button");
+    if (!go->activeInHierarchy()) return Refuse(c, V::Unavailable, explain, "not active");
+    if (!b->IsInteractable()) return Refuse(c, V::Unavailable, explain, "disabled or not interactable");
+    if (!CanvasGroup::Evaluate(go->transform()).blocksRaycasts) return Refuse(c, V::Unavailable, explain, "its panel lets touches through");
     const Canvas* layer = LayerOf(go);
-    if (!layer || !GraphicRaycaster::For(layer)) return Refuse(c, V::Unavailable, "its interface layer takes no touches");
-    if (EventSystem::instanceCount() > 0 && !EventSystem::current()) return Refuse(c, V::Unavailable, "no event system is on");
-    if (NotYetStarted(go)) return Refuse(c, V::NotStarted, "not started yet: switched on this frame, maybe not wired up");
+    if (!layer || !GraphicRaycaster::For(layer)) return Refuse(c, V::Unavailable, explain, "its interface layer takes no touches");
+    if (EventSystem::instanceCount() > 0 && !EventSystem::current()) return Refuse(c, V::Unavailable, explain, "no event system is on");
+    if (NotYetStarted(go)) return Refuse(c, V::NotStarted, explain, "not started yet: switched on this frame, maybe not wired up");
 
     // Where a finger would land: the centre of the rectangle as it shows on the screen.
     const RectTransform* rt = go->GetComponent<RectTransform>();
-    if (!rt) return Refuse(c, V::Unavailable, "it has no rectangle on the screen");
+    if (!rt) return Refuse(c, V::Unavailable, explain, "it has no rectangle on the screen");
     Canvas::ApplyScreenSizeToAll();
     Vector2 q[4];
     rt->GetScreenCorners(q);
     c.point = {(q[0].x + q[1].x + q[2].x + q[3].x) / 4, (q[0].y + q[1].y + q[2].y + q[3].y) / 4};
     const float w = static_cast<float>(Renderer::screenWidth()), h = static_cast<float>(Renderer::screenHeight());
     if (!(c.point.x >= 0 && c.point.x < w && c.point.y >= 0 && c.point.y < h))
-        return Refuse(c, V::OffScreen, "off screen: its centre " + Where(c.point) + " is outside the screen");
+        return Refuse(c, V::OffScreen, explain, [&] { return "off screen: its centre " + Where(c.point) + " is outside the screen"; });
     if (const GameObject* mask = MaskClipping(go, layer, c.point))
-        return Refuse(c, V::Clipped, "clipped: its centre " + Where(c.point) + " is outside the mask of '" + PathOf(mask) + "'");
+        return Refuse(c, V::Clipped, explain, [&] {
+            return "clipped: its centre " + Where(c.point) + " is outside the mask of '" + PathOf(mask) + "'";
+        });
 
     // What a tap there reaches: the top-most graphic, then the handlers above it.
     const Graphic* g = GraphicRaycaster::Raycast(c.point);
-    if (!g) return Refuse(c, V::Covered, "nothing at its centre " + Where(c.point) + " takes a touch");
+    if (!g) return Refuse(c, V::Covered, explain, [&] { return "nothing at its centre " + Where(c.point) + " takes a touch"; });
     c.hit = g->gameObject();
     GameObject* down = EventSystem::FindHandler<IPointerDownHandler>(c.hit);
     GameObject* click = EventSystem::FindHandler<IPointerClickHandler>(c.hit);
     const GameObject* press = down ? down : click;
     if (click != go || press != go) {
         const GameObject* taker = click ? click : press;
-        std::string why = "covered by '" + PathOf(c.hit) + "'";
-        if (taker && taker != c.hit) why += " (a tap there goes to '" + PathOf(taker) + "')";
-        return Refuse(c, V::Covered, why + " at its centre " + Where(c.point));
+        return Refuse(c, V::Covered, explain, [&] {
+            std::string why = "covered by '" + PathOf(c.hit) + "'";
+            if (taker && taker != c.hit) why += " (a tap there goes to '" + PathOf(taker) + "')";
+            return why + " at its centre " + Where(c.point);
+        });
     }
     c.verdict = V::Ready;
     return c;

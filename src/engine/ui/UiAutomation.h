@@ -44,7 +44,7 @@ public:
     // there is the button or something below it whose touches go to the button.
     static Check Inspect(const GameObject* go);
     // Whether Inspect finds it ready.
-    static bool CanPress(const GameObject* go) { return Inspect(go).ready(); }
+    static bool CanPress(const GameObject* go);
     // Taps its centre as a finger would (down, up and click through the event system's
     // handler path from the graphic hit there, so onClick runs); false and nothing happens
     // when it cannot be pressed.
@@ -60,6 +60,10 @@ public:
     static void ActivePanels(std::vector<std::string>& out);
     // The object's names from the root down, joined by '/' ("UICanvas/TabBar/Bar").
     static std::string PathOf(const GameObject* go);
+
+private:
+    // Inspect's checks; the reason is written only when explain is set.
+    static Check Examine(const GameObject* go, bool explain);
 };
 
 }  // namespace vex

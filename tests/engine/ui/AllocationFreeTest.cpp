@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiAutomation.h"
 #include "UiFixture.h"
 #include "support/HeapCounter.h"
 
@@ -68,6 +69,32 @@ TEST_F(UiAllocationTest, ASteadyFrameRoutesAndDrawsWithoutAllocating) {
               0);
     EXPECT_TRUE(scroll->dragging());
     EXPECT_FALSE(Null().draws().empty());
+}
+
+TEST_F(UiAllocationTest, AskingWhetherButtonsCanBePressedDoesNotAllocate) {
+    Canvas* canvas = Canvas::Create("UICanvas");
+    MakeEventSystem();
+    RectTransform* panel = MakeRect("StorePanel", canvas->transform(), {540, 960}, {800, 1200});
+    Button* ready = MakeButton("BuyButton", panel->transform(), {200, 200}, {200, 100}, nullptr);
+    Button* covered = MakeButton("UnderButton", panel->transform(), {500, 200}, {200, 100}, nullptr);
+    MakeButton("OverButton", panel->transform(), {500, 200}, {200, 100}, nullptr);  // drawn on top
+    Button* disabled = MakeButton("ClosedButton", panel->transform(), {200, 600}, {200, 100}, nullptr);
+    disabled->SetInteractable(false);
+    Button* offScreen = MakeButton("FarButton", panel->transform(), {-900, 200}, {200, 100}, nullptr);
+    Step();  // the buttons' components start
+
+    const Button* buttons[] = {ready, covered, disabled, offScreen};
+    bool pressable[4] = {};
+    long n = vextest::CountAllocations([&] {
+        for (int round = 0; round < 20; ++round)
+            for (int i = 0; i < 4; ++i) pressable[i] = UiAutomation::CanPress(buttons[i]->gameObject());
+    });
+    EXPECT_EQ(n, 0);
+    EXPECT_TRUE(pressable[0]);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_FALSE(pressable[i]) << i;
+        EXPECT_FALSE(UiAutomation::Inspect(buttons[i]->gameObject()).why.empty()) << "the reason is still told";
+    }
 }
 
 }  // namespace
