@@ -85,6 +85,7 @@ TEST_F(UiAllocationTest, AskingWhetherButtonsCanBePressedDoesNotAllocate) {
 
     const Button* buttons[] = {ready, covered, disabled, offScreen};
     bool pressable[4] = {};
+    for (const Button* b : buttons) UiAutomation::CanPress(b->gameObject());  // warm-up: the raycast's buffers grow
     long n = vextest::CountAllocations([&] {
         for (int round = 0; round < 20; ++round)
             for (int i = 0; i < 4; ++i) pressable[i] = UiAutomation::CanPress(buttons[i]->gameObject());
