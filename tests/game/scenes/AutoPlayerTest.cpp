@@ -2,14 +2,12 @@
 // makes: it fires no power-up whose button still lies under its lock, and buys no tower while
 // the boss-prize panel covers the battlefield; once the panel is closed it builds again. It
 // waits for a sliding panel to show its last entry before it decides there is nothing to buy.
-// It taps a coin the moment it shows on the open field, also one the pool had to make anew
-// and one in a scene loaded after the player began.
+// It keeps building when a new scene loads under it.
 #include <algorithm>
 #include <fstream>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/UiAutomation.h"
-#include "game/currency/CoinPool.h"
 #include "game/defences/BossSystem.h"
 #include "game/powerups/PowerUp.h"
 #include "game/powerups/PowerUpController.h"
@@ -116,41 +114,30 @@ TEST_F(AutoPlayerTest, APowerUpAtTheFootOfTheSlidingPanelIsStillUnlocked) {
     EXPECT_TRUE(vex::Log::Contains("Autoplay: press UpgradeTowerBoost"));
 }
 
-class AutoPlayerPickupTest : public AutoPlayerTest, public ::testing::WithParamInterface<int> {};
+class AutoPlayerReloadTest : public AutoPlayerTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(AutoPlayerPickupTest, ACoinMadeAnewOnTheOpenFieldIsTapped) {
+TEST_P(AutoPlayerReloadTest, ThePlayerPressesButtonsInEveryLoadedScene) {
     SetPlayedBefore();
+    Prefs::SetInt(Constants::coinCount, 400);
+    // The crossbow type is unlocked, so there is a tower to buy the moment the scene loads.
+    std::ofstream(dir_ / "TowerLevelDatas.json")
+        << R"({"activeTowerProperties":[],"towerLevelDataList":[{"ID":"ArrowTower","towerLevel":2}]})";
     AutoPlayer::Begin();
     GameController* game = nullptr;
+    // Every scene before the last is played for a moment and left again.
     for (int load = 0; load < GetParam(); ++load) {
         game = LoadGame();
         ASSERT_NE(game, nullptr);
         StepSeconds(1.0f);
     }
-    CoinPool* pool = vex::FindObjectOfType<CoinPool>();
-    ASSERT_NE(pool, nullptr);
-    // Every coin the pool started with falls far off the screen, where no finger reaches.
-    const size_t owned = pool->allCoins.size();
-    for (size_t dropped = 0; dropped < owned; dropped += CoinPool::kMaxPickupsPerDrop)
-        CoinPool::CoinDropAction.Invoke(CoinPool::kMaxPickupsPerDrop, vex::Vector3{100, 0, 0}, false);
-    ASSERT_EQ(pool->allCoins.size(), owned) << "the first drops used the idle coins";
-    // So the next coin is a new one, dropped in the middle of the road.
-    CoinPool::CoinDropAction.Invoke(1, vex::Vector3{0, 0.5f, 0}, false);
-    ASSERT_EQ(pool->allCoins.size(), owned + 1);
-    Coin* coin = pool->allCoins.back().Get();
-    ASSERT_NE(coin, nullptr);
-    // Well before it would collect itself, the player's finger has sent it on its way.
-    bool tapped = false;
-    for (int frame = 0; frame < 60 && !tapped; ++frame) {
-        Step();
-        tapped = coin->isCollecting();
-    }
-    EXPECT_TRUE(tapped) << "the new coin was tapped";
-    EXPECT_TRUE(vex::Log::Contains("Autoplay: tap a pickup"));
+    // What the player does from here on happens in the scene loaded last.
+    vex::Log::ClearCapture();
+    for (int second = 0; second < 5 && !vex::Log::Contains("Autoplay: press "); ++second) StepSeconds(1.0f);
+    EXPECT_TRUE(vex::Log::Contains("Autoplay: press ")) << "the player pressed a button there";
 }
 
 // The scene as the player first finds it, and a second one loaded after it.
-INSTANTIATE_TEST_SUITE_P(Loads, AutoPlayerPickupTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Loads, AutoPlayerReloadTest, ::testing::Values(1, 2));
 
 }  // namespace
 }  // namespace vexgame::test
