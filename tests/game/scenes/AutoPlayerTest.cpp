@@ -2,7 +2,7 @@
 // makes: it fires no power-up whose button still lies under its lock, and buys no tower while
 // the boss-prize panel covers the battlefield; once the panel is closed it builds again. It
 // waits for a sliding panel to show its last entry before it decides there is nothing to buy.
-// It keeps building when a new scene loads under it.
+// It keeps pressing buttons when a new scene loads under it.
 #include <algorithm>
 #include <fstream>
 
