@@ -1,5 +1,6 @@
 #include "game/scenes/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -17,7 +18,9 @@
 #include "engine/time/Time.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UiAutomation.h"
+#include "game/currency/CoinPool.h"
 #include "game/currency/CurrencyController.h"
+#include "game/currency/GemPool.h"
 #include "game/currency/Pickup.h"
 #include "game/defences/BaseTower.h"
 #include "game/enemies/Enemy.h"
@@ -60,12 +63,49 @@ constexpr float kRevisitSeconds = 10.0f;
 // outside the list's window and cannot be pressed, so an empty verdict waits for it.
 constexpr float kPanelSettleSeconds = 0.5f;
 
-vex::GameObject* FindActive(const std::string& name) { return vex::GameObject::Find(name); }
-
-bool CanPress(const std::string& name) {
-    vex::GameObject* go = FindActive(name);
-    return go && vex::UiAutomation::CanPress(go);
+// Every object from go down (go first), shown or not, in the order a scene walk visits them.
+template <class Visit> void WalkAll(vex::GameObject* go, Visit& visit) {
+    visit(go);
+    vex::Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i) WalkAll(t->GetChild(i)->gameObject(), visit);
 }
+
+// Where an object stands in a walk over the loaded scenes (the active one, then the kept
+// one): its scene's place, its root's place, then its place among its siblings at each level.
+// Deeper than the key holds, the remaining levels are left out.
+struct WalkKey {
+    static constexpr int kDepth = 12;
+    int depth = 0;
+    int steps[kDepth + 2] = {};
+
+    explicit WalkKey(vex::GameObject* go) {
+        int chain[kDepth + 1];
+        int n = 0;
+        vex::Transform* t = go->transform();
+        while (vex::Transform* parent = t->parent()) {
+            int index = 0;
+            while (index < parent->childCount() && parent->GetChild(index) != t) ++index;
+            if (n < kDepth) chain[n++] = index;
+            t = parent;
+        }
+        vex::GameObject* root = t->gameObject();
+        vex::Scene* scene = root->scene();
+        steps[0] = scene == vex::SceneManager::GetActiveScene() ? 0 : 1;
+        int rootIndex = 0;
+        if (scene) {
+            const std::vector<vex::GameObject*>& roots = scene->roots();
+            while (rootIndex < static_cast<int>(roots.size()) && roots[rootIndex] != root) ++rootIndex;
+        }
+        steps[1] = rootIndex;
+        depth = 2;
+        while (n > 0) steps[depth++] = chain[--n];
+    }
+    bool operator<(const WalkKey& o) const {
+        for (int i = 0; i < depth && i < o.depth; ++i)
+            if (steps[i] != o.steps[i]) return steps[i] < o.steps[i];
+        return depth < o.depth;
+    }
+};
 
 TowerController* Towers() {
     GameController* game = GameController::instance;
@@ -164,6 +204,73 @@ bool AutoPlayer::ClosePanel(vex::GameObject* panel, const char* what) {
     vex::UiAutomation::Press(close->gameObject());
     Did(std::string("close the ") + what);
     return true;
+}
+
+void AutoPlayer::RefreshSceneBook() {
+    vex::Scene* active = vex::SceneManager::GetActiveScene();
+    vex::Scene* kept = vex::SceneManager::PersistentIfAny();
+    const size_t keptRoots = kept ? kept->roots().size() : 0;
+    GameController* game = GameController::instance;
+    vex::GameObject* owner = game ? game->gameObject() : nullptr;
+    if (active == bookScene_ && kept == bookPersistent_ && keptRoots == bookPersistentRoots_ && owner &&
+        bookOwner_.Get() == owner)
+        return;
+    bookScene_ = active;
+    bookPersistent_ = kept;
+    bookPersistentRoots_ = keptRoots;
+    bookOwner_ = owner;
+    names_.clear();
+    coinPools_.clear();
+    gemPools_.clear();
+    bookPickups_.clear();
+    auto visit = [this](vex::GameObject* go) {
+        auto it = names_.find(go->name());
+        if (it == names_.end()) it = names_.emplace(std::string(go->name()), std::vector<vex::Ref<vex::GameObject>>{}).first;
+        it->second.emplace_back(go);
+        if (CoinPool* pool = go->GetComponent<CoinPool>()) coinPools_.emplace_back(pool);
+        if (GemPool* pool = go->GetComponent<GemPool>()) gemPools_.emplace_back(pool);
+        if (Pickup* pickup = go->GetComponent<Pickup>()) bookPickups_.emplace_back(pickup);
+    };
+    vex::Scene* scenes[] = {active, kept};
+    for (vex::Scene* s : scenes) {
+        if (!s) continue;
+        for (vex::GameObject* root : s->roots()) WalkAll(root, visit);
+    }
+}
+
+vex::GameObject* AutoPlayer::FindActive(std::string_view name) {
+    RefreshSceneBook();
+    auto it = names_.find(name);
+    if (it == names_.end()) return nullptr;
+    for (const vex::Ref<vex::GameObject>& ref : it->second)
+        if (vex::GameObject* go = ref.Get(); go && go->activeInHierarchy() && go->name() == name) return go;
+    return nullptr;
+}
+
+bool AutoPlayer::CanPress(std::string_view name) {
+    vex::GameObject* go = FindActive(name);
+    return go && vex::UiAutomation::CanPress(go);
+}
+
+void AutoPlayer::ShownPickups(std::vector<Pickup*>& out) {
+    RefreshSceneBook();
+    out.clear();
+    // The pickups there were when the scene was read, and those the pools made since.
+    auto take = [&out](Pickup* p) {
+        if (p && p->isActive() && !p->isCollecting() && p->gameObject()->activeInHierarchy() &&
+            std::find(out.begin(), out.end(), p) == out.end())
+            out.push_back(p);
+    };
+    for (const vex::Ref<Pickup>& pickup : bookPickups_) take(pickup.Get());
+    for (const vex::Ref<CoinPool>& pool : coinPools_)
+        if (CoinPool* c = pool.Get())
+            for (const vex::Ref<Coin>& coin : c->allCoins) take(coin.Get());
+    for (const vex::Ref<GemPool>& pool : gemPools_)
+        if (GemPool* g = pool.Get())
+            for (const vex::Ref<Gem>& gem : g->allGems) take(gem.Get());
+    if (out.size() > 1)
+        std::stable_sort(out.begin(), out.end(),
+                         [](Pickup* a, Pickup* b) { return WalkKey(a->gameObject()) < WalkKey(b->gameObject()); });
 }
 
 bool AutoPlayer::Press(const char* name) {
@@ -309,10 +416,8 @@ bool AutoPlayer::HandleOpenMenu() {
 }
 
 bool AutoPlayer::TapPickup() {
-    std::vector<Pickup*> pickups;
-    vex::FindObjectsOfType(pickups);
-    for (Pickup* p : pickups) {
-        if (!p->isActive() || p->isCollecting() || !p->gameObject()->activeInHierarchy()) continue;
+    ShownPickups(pickups_);
+    for (Pickup* p : pickups_) {
         // Only what shows on the screen, clear of the interface, can be touched.
         if (!TapWorld(p->transform()->position())) continue;
         Did("tap a pickup");

@@ -8,14 +8,23 @@
 // prints one line per completed wave, per lost run and per rating, so a headless run tells
 // what happened.
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace vex {
 class GameObject;
+class Scene;
 }
 
 namespace vexgame {
+
+class CoinPool;
+class GemPool;
+class Pickup;
 
 class AutoPlayer : public vex::Component {
 public:
@@ -45,6 +54,15 @@ private:
     void ReportProgress();
 
     bool Press(const char* name);
+    bool CanPress(std::string_view name);
+    // The first showing object of that name in the loaded scenes, as GameObject::Find answers,
+    // looked up in the scene's name book instead of a walk over the whole scene.
+    vex::GameObject* FindActive(std::string_view name);
+    // The name book and the pickup pools of the loaded scenes, read once per scene: again
+    // when another scene is active or when the scene's game controller is gone (a reload).
+    void RefreshSceneBook();
+    // The pickups on the field a finger could touch, in the order they lie in the scene.
+    void ShownPickups(std::vector<Pickup*>& out);
     // Presses the open panel's close button; false when it cannot be pressed.
     bool ClosePanel(vex::GameObject* panel, const char* what);
     void Did(const std::string& what);
@@ -70,6 +88,21 @@ private:
     float nextPowerUpsVisit_ = 0.0f;
     // When the player last opened a tab's panel (real time).
     float panelOpenedAt_ = 0.0f;
+
+    // Every object of the loaded scenes by name, each list in the scenes' walking order.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<vex::Ref<vex::GameObject>>, NameHash, std::equal_to<>> names_;
+    vex::Scene* bookScene_ = nullptr;
+    vex::Scene* bookPersistent_ = nullptr;
+    size_t bookPersistentRoots_ = 0;
+    vex::Ref<vex::GameObject> bookOwner_;
+    std::vector<vex::Ref<CoinPool>> coinPools_;
+    std::vector<vex::Ref<GemPool>> gemPools_;
+    std::vector<vex::Ref<Pickup>> bookPickups_;
+    std::vector<Pickup*> pickups_;
 };
 
 }  // namespace vexgame

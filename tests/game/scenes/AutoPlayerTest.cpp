@@ -2,6 +2,7 @@
 // makes: it fires no power-up whose button still lies under its lock, and buys no tower while
 // the boss-prize panel covers the battlefield; once the panel is closed it builds again. It
 // waits for a sliding panel to show its last entry before it decides there is nothing to buy.
+// It keeps pressing buttons when a new scene loads under it.
 #include <algorithm>
 #include <fstream>
 
@@ -112,6 +113,31 @@ TEST_F(AutoPlayerTest, APowerUpAtTheFootOfTheSlidingPanelIsStillUnlocked) {
     EXPECT_TRUE(boost->isUnlocked) << "the tower boost was bought";
     EXPECT_TRUE(vex::Log::Contains("Autoplay: press UpgradeTowerBoost"));
 }
+
+class AutoPlayerReloadTest : public AutoPlayerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoPlayerReloadTest, ThePlayerPressesButtonsInEveryLoadedScene) {
+    SetPlayedBefore();
+    Prefs::SetInt(Constants::coinCount, 400);
+    // The crossbow type is unlocked, so there is a tower to buy the moment the scene loads.
+    std::ofstream(dir_ / "TowerLevelDatas.json")
+        << R"({"activeTowerProperties":[],"towerLevelDataList":[{"ID":"ArrowTower","towerLevel":2}]})";
+    AutoPlayer::Begin();
+    GameController* game = nullptr;
+    // Every scene before the last is played for a moment and left again.
+    for (int load = 0; load < GetParam(); ++load) {
+        game = LoadGame();
+        ASSERT_NE(game, nullptr);
+        StepSeconds(1.0f);
+    }
+    // What the player does from here on happens in the scene loaded last.
+    vex::Log::ClearCapture();
+    for (int second = 0; second < 5 && !vex::Log::Contains("Autoplay: press "); ++second) StepSeconds(1.0f);
+    EXPECT_TRUE(vex::Log::Contains("Autoplay: press ")) << "the player pressed a button there";
+}
+
+// The scene as the player first finds it, and a second one loaded after it.
+INSTANTIATE_TEST_SUITE_P(Loads, AutoPlayerReloadTest, ::testing::Values(1, 2));
 
 }  // namespace
 }  // namespace vexgame::test
