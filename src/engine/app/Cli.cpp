@@ -1,4 +1,5 @@
 #include "engine/app/Cli.h"
+#include "engine/app/ParseNumber.h"
 
 #include <algorithm>
 #include <charconv>
@@ -70,18 +71,6 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     auto r2 = std::from_chars(b.data(), b.data() + b.size(), h);
     return r1.ec == std::errc() && r1.ptr == a.data() + a.size() && r2.ec == std::errc() &&
            r2.ptr == b.data() + b.size() && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
-}
-
-// A whole number, or a finite floating-point one (never "nan" or "inf").
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-    T value{};
-    auto r = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(value)) return false;
-    out = value;
-    return true;
 }
 
 // The longest run `--seconds` accepts (about 115 days of game time).

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace vex {
 
@@ -49,6 +50,20 @@ public:
     // Any thread: ends the running fetch (and any later one until Reset).
     void Cancel();
     void Reset() { cancel_.store(false); }
+    // Ends the fetch running on `worker` (desktop: cancels and joins it; browser: there is
+    // no worker, the fetch itself is cancelled) and leaves this ready for the next one.
+    void CancelAndJoin(std::thread& worker) {
+#ifdef __EMSCRIPTEN__
+        (void)worker;
+#else
+        if (!worker.joinable()) return;
+#endif
+        Cancel();
+#ifndef __EMSCRIPTEN__
+        worker.join();
+#endif
+        Reset();
+    }
     bool cancelled() const { return cancel_.load(); }
 
 private:

@@ -117,18 +117,7 @@ HttpRemoteConfig::HttpRemoteConfig(Options options) : options_(std::move(options
 
 HttpRemoteConfig::~HttpRemoteConfig() { JoinWorker(); }
 
-void HttpRemoteConfig::JoinWorker() {
-#ifdef __EMSCRIPTEN__
-    // The browser's fetch has no worker: one still under way ends here as a cancel.
-    fetch_.Cancel();
-    fetch_.Reset();
-#else
-    if (!worker_.joinable()) return;
-    fetch_.Cancel();
-    worker_.join();
-    fetch_.Reset();
-#endif
-}
+void HttpRemoteConfig::JoinWorker() { fetch_.CancelAndJoin(worker_); }
 
 HttpRemoteConfig::Options HttpRemoteConfig::OptionsFromSettings() {
     Options options;

@@ -77,18 +77,7 @@ TimeService::TimeService(Options options) : options_(std::move(options)) { Ensur
 
 TimeService::~TimeService() { JoinWorker(); }
 
-void TimeService::JoinWorker() {
-#ifdef __EMSCRIPTEN__
-    // The browser's fetch has no worker: one still under way ends here as a cancel.
-    fetch_.Cancel();
-    fetch_.Reset();
-#else
-    if (!worker_.joinable()) return;
-    fetch_.Cancel();
-    worker_.join();
-    fetch_.Reset();
-#endif
-}
+void TimeService::JoinWorker() { fetch_.CancelAndJoin(worker_); }
 
 TimeService::Options TimeService::OptionsFromSettings() {
     Options options;

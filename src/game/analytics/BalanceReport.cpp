@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/app/ParseNumber.h"
 #include "engine/io/Json.h"
 #include "game/analytics/WaveRecorder.h"
 
@@ -37,16 +37,7 @@ int BadInput(const std::string& message) {
     return 2;
 }
 
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-    T value{};
-    auto r = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(value)) return false;
-    out = value;
-    return true;
-}
+using vex::ParseNumber;
 
 // A CSV cell: numbers and words as they are, text with a comma or a quote quoted.
 std::string Cell(const Json& v) {
