@@ -240,6 +240,16 @@ struct RayWalker {
     }
 };
 
+// Offers the tree's entries round a point to a ray walker.
+struct PointWalk {
+    RayWalker& walker;
+    bool QueryCallback(int32 proxyId) {
+        Collider2D* c = ColliderOf(proxyId);
+        walker.Offer(c, c->gameObject());
+        return true;
+    }
+};
+
 }  // namespace
 
 void Physics2D::SyncTransforms() { PhysicsWorld::Instance().SyncTransforms(); }
@@ -308,6 +318,16 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
             return SegmentMeetsBox(origin, dir, length, cellLower, cellUpper);
         });
     if (walker.best && walker.best.distance > 0) input.maxFraction = walker.best.distance / length;
+    if (input.p1 == input.p2) {
+        // Far out a short ray ends where it starts (the step is lost to rounding), which the
+        // tree's ray walk cannot take: the tree's entries at the origin are asked instead.
+        PointWalk pointWalk{walker};
+        b2AABB box;
+        box.lowerBound = input.p1;
+        box.upperBound = input.p1;
+        PhysicsWorld::Instance().tree().Query(&pointWalk, box);
+        return walker.best;
+    }
     PhysicsWorld::Instance().tree().RayCast(&walker, input);
     return walker.best;
 }
