@@ -44,23 +44,30 @@ Collider2D* ColliderOf(int32 proxyId) {
 // away, so it is checked last, after the exact shape test. An object may change its layer
 // at any moment, so the layer is always read from the object, never remembered.
 
-// Keeps the first `capacity` hits in query order, in a caller's fixed array.
+// Keeps the first `capacity` hits in query order, in a caller's fixed array; the query
+// orders of what it holds are kept beside it (up to kOrdersKept), so sorting a hit in does
+// not read every collider it passes.
 struct OrderedBuffer {
+    static constexpr int kOrdersKept = 32;
     Collider2D** items;
     int capacity;
     int count = 0;
-    uint64_t last = 0;  // the query order of items[count - 1] once the buffer is full
+    uint64_t orders[kOrdersKept];  // filled as items are
 
+    OrderedBuffer(Collider2D** into, int size) : items(into), capacity(size) {}
+
+    uint64_t OrderAt(int i) const { return capacity <= kOrdersKept ? orders[i] : items[i]->queryOrder(); }
     // A full buffer has no room for a collider enabled after all it holds.
-    bool Wants(uint64_t order) const { return count < capacity || order < last; }
+    bool Wants(uint64_t order) const { return count < capacity || order < OrderAt(count - 1); }
     void Take(Collider2D* c, uint64_t order) {
         int i = count < capacity ? count++ : count - 1;
-        while (i > 0 && items[i - 1]->queryOrder() > order) {
+        while (i > 0 && OrderAt(i - 1) > order) {
             items[i] = items[i - 1];
+            if (capacity <= kOrdersKept) orders[i] = orders[i - 1];
             --i;
         }
         items[i] = c;
-        if (count == capacity) last = items[count - 1]->queryOrder();
+        if (capacity <= kOrdersKept) orders[i] = order;
     }
 };
 

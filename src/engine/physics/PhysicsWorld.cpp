@@ -186,6 +186,21 @@ void PhysicsWorld::PutInTree(Collider2D* c, Vector2 previousCentre) {
     tree_->MoveProxy(c->proxy_, box, displacement);
 }
 
+bool PhysicsWorld::RewriteSlot(Collider2D* c) {
+    const ColliderShape& s = c->shape_;
+    if (c->cell_ < 0 || !BelongsInGrid(s) || !IsPlaceable(s)) return false;
+    const int32_t x = CellOf(s.centre.x), y = CellOf(s.centre.y);
+    if (x < originX_ || x >= originX_ + width_ || y < originY_ || y >= originY_ + height_ ||
+        static_cast<size_t>(c->cell_) !=
+            static_cast<size_t>(y - originY_) * static_cast<size_t>(width_) + static_cast<size_t>(x - originX_))
+        return false;
+    Slot& slot = cells_[static_cast<size_t>(c->cell_)][static_cast<size_t>(c->slot_)];
+    slot.centre = s.centre;
+    slot.radius = s.radius;
+    gridReach_ = std::max(gridReach_, s.radius);
+    return true;
+}
+
 void PhysicsWorld::Place(Collider2D* c, Vector2 previousCentre) {
     if (c->registryIndex_ < 0) return;
     const ColliderShape& s = c->shape_;
@@ -200,17 +215,8 @@ void PhysicsWorld::Place(Collider2D* c, Vector2 previousCentre) {
         PutInTree(c, previousCentre);
         return;
     }
+    if (RewriteSlot(c)) return;
     const int32_t x = CellOf(s.centre.x), y = CellOf(s.centre.y);
-    if (c->cell_ >= 0 && x >= originX_ && x < originX_ + width_ && y >= originY_ && y < originY_ + height_ &&
-        static_cast<size_t>(c->cell_) == static_cast<size_t>(y - originY_) * static_cast<size_t>(width_) +
-                                              static_cast<size_t>(x - originX_)) {
-        // Still in its cell: only its own numbers change.
-        Slot& slot = cells_[static_cast<size_t>(c->cell_)][static_cast<size_t>(c->slot_)];
-        slot.centre = s.centre;
-        slot.radius = s.radius;
-        gridReach_ = std::max(gridReach_, s.radius);
-        return;
-    }
     TakeFromCell(c);
     const int cell = CellIndexOf(x, y);
     if (cell < 0) {
@@ -223,8 +229,14 @@ void PhysicsWorld::Place(Collider2D* c, Vector2 previousCentre) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (Collider2D* c : colliders_)
-        if (c->placedBy_->version() != c->syncedVersion_) c->Refresh();
+    for (Collider2D* c : colliders_) {
+        if (c->placedBy_->version() == c->syncedVersion_) continue;
+        const Vector2 previousCentre = c->shape_.centre;
+        c->shape_ = c->ComputeShape(c->placedBy_->localToWorld());
+        c->syncedVersion_ = c->placedBy_->version();
+        if (RewriteSlot(c)) continue;
+        Place(c, std::isfinite(previousCentre.x) && std::isfinite(previousCentre.y) ? previousCentre : c->shape_.centre);
+    }
 }
 
 }  // namespace vex

@@ -85,6 +85,8 @@ private:
     // The grid's cell index of the cell at (x, y), taking the grid out to it first if it
     // lies beyond; -1 when that would make the grid too big.
     int CellIndexOf(int32_t x, int32_t y);
+    // A small circle still in its cell only rewrites its own slot; false when it is not that.
+    bool RewriteSlot(Collider2D* c);
     void PutInCell(Collider2D* c, int cell);
     void TakeFromCell(Collider2D* c);
     void TakeFromTree(Collider2D* c);
