@@ -16,6 +16,7 @@
 
 #include "engine/app/App.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Prefs.h"
@@ -102,6 +103,11 @@ void BM_DrawMidWaveFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // How many of the last frame's draws the kept static layer stood for.
+    if (auto* sdl = dynamic_cast<vex::SdlRenderBackend*>(vex::Renderer::backend())) {
+        state.counters["draws"] = sdl->stats().drawCalls;
+        state.counters["fromLayer"] = sdl->cachedDraws();
+    }
     EndGame();
 }
 BENCHMARK(BM_DrawMidWaveFrame)->Unit(benchmark::kMillisecond);
