@@ -385,12 +385,18 @@ bool SdlRenderBackend::DrawStretchedPastEdge(SDL_Texture* tex, const Tex& t, Tex
         st.h = dh;
         st.texture = target;
         st.opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
-        stretched_.push_back(st);
+        if (format == SDL_PIXELFORMAT_ARGB8888 && surface_->format->format == SDL_PIXELFORMAT_ARGB8888)
+            st.pixels = std::move(pixels);
+        stretched_.push_back(std::move(st));
         found = &stretched_.back();
     }
     found->lastFrame = frameIndex_;
     // An opaque picture drawn untinted covers what is under it whether blended or not, and
     // the plain copy is the fast one.
+    if (blend == BlendMode::Blend && colour(a) != 0xFFFFFFFFu && !found->pixels.empty()) {
+        BlendTinted(*found, colour(a), dx, dy);
+        return true;
+    }
     const bool plain = found->opaque && blend == BlendMode::Blend && colour(a) == 0xFFFFFFFFu;
     SDL_SetTextureBlendMode(found->texture, plain ? SDL_BLENDMODE_NONE : ToSdl(blend));
     SDL_SetTextureAlphaMod(found->texture, v[0].a);
@@ -398,6 +404,60 @@ bool SdlRenderBackend::DrawStretchedPastEdge(SDL_Texture* tex, const Tex& t, Tex
     const SDL_FRect d{static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(dw), static_cast<float>(dh)};
     SDL_RenderCopyF(renderer_, found->texture, nullptr, &d);
     return true;
+}
+
+void SdlRenderBackend::BlendTinted(Stretched& st, uint32_t tint, int x, int y) {
+    const uint32_t modA = tint >> 24, modR = (tint >> 16) & 0xFF, modG = (tint >> 8) & 0xFF, modB = tint & 0xFF;
+    if (st.tinted.empty() || st.tint != tint) {
+        // What SDL works out for each source pixel before blending: tint, alpha, then the
+        // colour multiplied by that alpha.
+        const bool byColour = modR != 255 || modG != 255 || modB != 255;
+        const bool byAlpha = modA != 255;
+        st.tinted.resize(st.pixels.size());
+        for (size_t i = 0; i < st.pixels.size(); ++i) {
+            const uint32_t p = st.pixels[i];
+            uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (byColour) {
+                r = r * modR / 255;
+                g = g * modG / 255;
+                b = b * modB / 255;
+            }
+            if (byAlpha) a = a * modA / 255;
+            if (a < 255) {
+                r = r * a / 255;
+                g = g * a / 255;
+                b = b * a / 255;
+            }
+            st.tinted[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+        st.tint = tint;
+    }
+    // Where SDL's blit would land: the picture's rectangle within the clip and the surface.
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + st.w, surface_->w), y1 = std::min(y + st.h, surface_->h);
+    if (sdlHasClip_) {
+        x0 = std::max(x0, sdlClip_.x);
+        y0 = std::max(y0, sdlClip_.y);
+        x1 = std::min(x1, sdlClip_.x + sdlClip_.w);
+        y1 = std::min(y1, sdlClip_.y + sdlClip_.h);
+    }
+    if (x0 >= x1 || y0 >= y1) return;
+    SDL_RenderFlush(renderer_);
+    const int n = x1 - x0;
+    for (int row = y0; row < y1; ++row) {
+        const uint32_t* src = st.tinted.data() + static_cast<size_t>(row - y) * static_cast<size_t>(st.w) + (x0 - x);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) +
+                                                static_cast<size_t>(row) * static_cast<size_t>(surface_->pitch)) + x0;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t s = src[i], d = dst[i];
+            const uint32_t keep = 255 - (s >> 24);
+            const uint32_t a = (s >> 24) + keep * (d >> 24) / 255;
+            const uint32_t r = ((s >> 16) & 0xFF) + keep * ((d >> 16) & 0xFF) / 255;
+            const uint32_t g = ((s >> 8) & 0xFF) + keep * ((d >> 8) & 0xFF) / 255;
+            const uint32_t b = (s & 0xFF) + keep * (d & 0xFF) / 255;
+            dst[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
 }
 
 void SdlRenderBackend::ForgetStretched(TextureId id) {

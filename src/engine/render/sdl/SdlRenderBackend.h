@@ -118,7 +118,13 @@ private:
         SDL_Texture* texture = nullptr;
         bool opaque = false;
         uint64_t lastFrame = 0;
+        std::vector<uint32_t> pixels;   // the stretched picture, for tinted blending
+        uint32_t tint = 0;              // the tint `tinted` was made for
+        std::vector<uint32_t> tinted;   // tinted and multiplied by its alpha, ready to blend
     };
+    // Blends a tinted stretched picture onto the surface, pixel for pixel as SDL's tinted
+    // blend does it, with the tinting done once instead of on every draw.
+    void BlendTinted(Stretched& st, uint32_t tint, int x, int y);
     static bool SameOp(const DrawRecord& a, size_t i, const DrawRecord& b, size_t j);
     bool Keeping() const { return surface_ != nullptr && layerCacheOn_; }
     // Draws one recorded draw on the surface.
