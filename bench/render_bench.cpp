@@ -3,6 +3,7 @@
 // surface headless runs use. Reports frames per second.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,32 @@ void BM_DrawListOnly(benchmark::State& state) {
     Fonts::Reset();
 }
 BENCHMARK(BM_DrawListOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Writing the battlefield's frame as a PNG (what each `screenshot` of a headless script
+// costs after drawing): reading the pixels back, encoding, writing the file.
+void BM_SaveScreenshot(benchmark::State& state) {
+    if (!Renderer::InitOffscreen(1080, 1920)) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    BuildScene(500, 50);
+    Renderer::DrawFrame();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vexmoor-bench-shot.png";
+    for (auto _ : state) {
+        if (!Renderer::backend()->SavePng(file.string())) {
+            state.SkipWithError("the screenshot was not written");
+            break;
+        }
+    }
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file, ec));
+    std::filesystem::remove(file, ec);
+    SceneManager::Reset();
+    Renderer::Shutdown();
+    Sprites::Reset();
+    Fonts::Reset();
+}
+BENCHMARK(BM_SaveScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

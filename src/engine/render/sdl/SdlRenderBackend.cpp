@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/PngWriter.h"
 
 namespace vex {
 
@@ -610,6 +611,14 @@ bool SdlRenderBackend::ReadPixels(std::vector<uint32_t>& out) {
 
 bool SdlRenderBackend::SavePng(const std::string& path) {
     if (!ReadPixels(readBuffer_)) return false;
+#ifndef __EMSCRIPTEN__
+    std::string error;
+    if (!PngWriter::Write(path, readBuffer_.data(), width_, height_, error)) {
+        Log::Error("Cannot write the screenshot " + path + ": " + error);
+        return false;
+    }
+    return true;
+#else
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(readBuffer_.data(), width_, height_, 32, width_ * 4,
                                                         SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
@@ -621,6 +630,7 @@ bool SdlRenderBackend::SavePng(const std::string& path) {
     if (!ok) Log::Error("Cannot write the screenshot " + path + ": " + IMG_GetError());
     SDL_FreeSurface(s);
     return ok;
+#endif
 }
 
 }  // namespace vex
