@@ -95,6 +95,11 @@ void BM_DrawMidWaveFrame(benchmark::State& state) {
     if (!vexbench::StartEngine(state)) return;
     StartGame();
     Play(90 * 60);
+    // The first drawn frame rasterises every picture it shows.
+    const auto first = std::chrono::steady_clock::now();
+    vex::Renderer::DrawFrame();
+    state.counters["firstFrameMs"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
     for (auto _ : state) {
         state.PauseTiming();
         Play(1);
