@@ -46,7 +46,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    // Recomputes shape() from the transform and moves the body there.
+    // Recomputes shape() from the transform and moves its entry in the world there.
     void Refresh();
 
     Vector2 offset_{};

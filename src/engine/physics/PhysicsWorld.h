@@ -25,8 +25,8 @@ class GameObject;
 
 class PhysicsWorld {
 public:
-    // Side of a grid cell in world units: about an enemy's width times four, so a tower's
-    // reach spans a handful of cells.
+    // Side of a grid cell in world units: about twice an enemy's width, so a tower's reach
+    // spans four or five cells each way.
     static constexpr float kCellSize = 1.0f;
     // Circles up to this radius stand in the grid; boxes and bigger circles in the tree.
     static constexpr float kGridRadius = 1.0f;
@@ -50,8 +50,8 @@ public:
     // program exit never outlive it.
     static PhysicsWorld& Instance();
 
-    // The tree of the boxes' and big circles' enlarged bounds; each entry's user data is its
-    // Collider2D.
+    // The tree of the enlarged bounds of boxes, big circles and circles beyond the grid's
+    // limit; each entry's user data is its Collider2D.
     const b2DynamicTree& tree() const { return *tree_; }
     // The colliders in queries, in no particular order.
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
