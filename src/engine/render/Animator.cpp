@@ -58,6 +58,17 @@ void Animator::Prepare() {
         r.canTransitionToSelf = t.canTransitionToSelf;
         transitions_.push_back(r);
     }
+    anyTransitions_.clear();
+    ownTransitions_.clear();
+    ownFirst_.assign(c.states.size() + 1, 0);
+    for (size_t i = 0; i < transitions_.size(); ++i)
+        if (transitions_[i].from < 0) anyTransitions_.push_back(static_cast<int>(i));
+    for (size_t state = 0; state < c.states.size(); ++state) {
+        ownFirst_[state] = static_cast<int>(ownTransitions_.size());
+        for (size_t i = 0; i < transitions_.size(); ++i)
+            if (transitions_[i].from == static_cast<int>(state)) ownTransitions_.push_back(static_cast<int>(i));
+    }
+    ownFirst_[c.states.size()] = static_cast<int>(ownTransitions_.size());
     lengths_.clear();
     for (auto& s : c.states) {
         float len = s.length;
@@ -76,9 +87,14 @@ void Animator::Prepare() {
 void Animator::Rebind() {
     bound_ = true;
     bindings_.clear();
+    bindingFirst_.clear();
     if (!controller_) return;
+    size_t tracks = 0;
+    for (auto& s : controller_->states) tracks += s.tracks.size();
+    bindings_.reserve(tracks);
+    bindingFirst_.reserve(controller_->states.size());
     for (auto& s : controller_->states) {
-        std::vector<Binding> row;
+        bindingFirst_.push_back(static_cast<int>(bindings_.size()));
         for (auto& tr : s.tracks) {
             Binding b;
             Transform* t = tr.target.empty() ? transform() : transform()->Find(tr.target);
@@ -91,9 +107,8 @@ void Animator::Rebind() {
             }
             if (!tr.frames.empty()) b.frames = &tr.frames;
             else if (!tr.spriteSet.empty()) b.frames = &Sprites::GetSet(tr.spriteSet);
-            row.push_back(b);
+            bindings_.push_back(b);
         }
-        bindings_.push_back(std::move(row));
     }
 }
 
@@ -220,19 +235,25 @@ void Animator::Step(float dt) {
         Enter(entry, 0);
     }
     bool moved = false;
-    // Any-state transitions take precedence over the current state's own.
-    for (int pass = 0; pass < 2 && !moved; ++pass) {
-        for (const Transition& t : transitions_) {
-            if ((pass == 0) != (t.from < 0) || !Holds(t)) continue;
-            for (int i = 0; i < t.conditionCount; ++i) {
-                const Condition& c = conditions_[static_cast<size_t>(t.firstCondition + i)];
+    auto take = [this, &moved](const int* first, const int* last) {
+        for (const int* i = first; i != last; ++i) {
+            const Transition& t = transitions_[static_cast<size_t>(*i)];
+            if (!Holds(t)) continue;
+            for (int k = 0; k < t.conditionCount; ++k) {
+                const Condition& c = conditions_[static_cast<size_t>(t.firstCondition + k)];
                 if (controller_->parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
                     values_[static_cast<size_t>(c.parameter)] = 0;
             }
             Enter(t.to, 0);
             moved = true;
-            break;
+            return;
         }
+    };
+    // Any-state transitions take precedence over the current state's own.
+    take(anyTransitions_.data(), anyTransitions_.data() + anyTransitions_.size());
+    if (!moved) {
+        const int* own = ownTransitions_.data();
+        take(own + ownFirst_[static_cast<size_t>(state_)], own + ownFirst_[static_cast<size_t>(state_) + 1]);
     }
     if (!moved) time_ += dt * speed_ * controller_->states[static_cast<size_t>(state_)].speed;
     Apply();
@@ -242,7 +263,7 @@ void Animator::Apply() {
     if (!controller_ || state_ < 0) return;
     if (!bound_) Rebind();
     const AnimatorState& s = controller_->states[static_cast<size_t>(state_)];
-    const auto& row = bindings_[static_cast<size_t>(state_)];
+    const Binding* row = bindings_.data() + bindingFirst_[static_cast<size_t>(state_)];
     for (size_t k = 0; k < s.tracks.size(); ++k) {
         const AnimationTrack& tr = s.tracks[k];
         const Binding& b = row[k];

@@ -85,7 +85,15 @@ private:
     std::vector<float> values_;
     std::vector<Transition> transitions_;
     std::vector<Condition> conditions_;
-    std::vector<std::vector<Binding>> bindings_;  // per state, per track
+    // The transitions a step may take, in authored order: the any-state ones, then each
+    // state's own (a state's run starts at ownFirst_[state]), so a step only looks at those
+    // that can leave the current state.
+    std::vector<int> anyTransitions_;
+    std::vector<int> ownTransitions_;
+    std::vector<int> ownFirst_;  // one more entry than there are states
+    // Every state's tracks' targets in one list (a state's run starts at bindingFirst_[state]).
+    std::vector<Binding> bindings_;
+    std::vector<int> bindingFirst_;
     std::vector<float> lengths_;
     bool prepared_ = false;
     bool bound_ = false;
