@@ -24,6 +24,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Prepare() {
     if (prepared_ || !controller_) return;
     prepared_ = true;
+    settled_ = false;
     const AnimatorController& c = *controller_;
     values_.clear();
     for (auto& p : c.parameters) values_.push_back(p.type == AnimatorParameterType::Trigger ? 0.0f : p.defaultValue);
@@ -132,12 +133,12 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, const cha
 
 void Animator::SetTrigger(std::string_view name) {
     Prepare();
-    if (int i = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) values_[static_cast<size_t>(i)] = 1;
+    if (int i = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) Write(i, 1);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     Prepare();
-    if (int i = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) values_[static_cast<size_t>(i)] = 0;
+    if (int i = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) Write(i, 0);
 }
 
 bool Animator::GetTrigger(std::string_view name) const {
@@ -148,7 +149,7 @@ bool Animator::GetTrigger(std::string_view name) const {
 void Animator::SetBool(std::string_view name, bool value) {
     Prepare();
     if (int i = Param(name, AnimatorParameterType::Bool, "SetBool"); i >= 0)
-        values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+        Write(i, value ? 1.0f : 0.0f);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -159,7 +160,7 @@ bool Animator::GetBool(std::string_view name) const {
 void Animator::SetInteger(std::string_view name, int value) {
     Prepare();
     if (int i = Param(name, AnimatorParameterType::Int, "SetInteger"); i >= 0)
-        values_[static_cast<size_t>(i)] = static_cast<float>(value);
+        Write(i, static_cast<float>(value));
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -169,7 +170,7 @@ int Animator::GetInteger(std::string_view name) const {
 
 void Animator::SetFloat(std::string_view name, float value) {
     Prepare();
-    if (int i = Param(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) values_[static_cast<size_t>(i)] = value;
+    if (int i = Param(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) Write(i, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -199,9 +200,15 @@ void Animator::Play(std::string_view name, float normalizedTime) {
     Apply();
 }
 
+void Animator::Write(int parameter, float value) {
+    values_[static_cast<size_t>(parameter)] = value;
+    settled_ = false;
+}
+
 void Animator::Enter(int state, float time) {
     state_ = state;
     time_ = time;
+    settled_ = false;
 }
 
 bool Animator::Holds(const Transition& t) const {
@@ -235,14 +242,17 @@ void Animator::Step(float dt) {
         Enter(entry, 0);
     }
     bool moved = false;
-    auto take = [this, &moved](const int* first, const int* last) {
+    // Settled: the last step found no transition holding in this state with these parameters,
+    // so only those that wait for an exit time can have come to hold since.
+    const bool settled = settled_;
+    auto take = [this, &moved, settled](const int* first, const int* last) {
         for (const int* i = first; i != last; ++i) {
             const Transition& t = transitions_[static_cast<size_t>(*i)];
-            if (!Holds(t)) continue;
+            if ((settled && !t.hasExitTime) || !Holds(t)) continue;
             for (int k = 0; k < t.conditionCount; ++k) {
                 const Condition& c = conditions_[static_cast<size_t>(t.firstCondition + k)];
                 if (controller_->parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
-                    values_[static_cast<size_t>(c.parameter)] = 0;
+                    Write(c.parameter, 0);
             }
             Enter(t.to, 0);
             moved = true;
@@ -255,6 +265,7 @@ void Animator::Step(float dt) {
         const int* own = ownTransitions_.data();
         take(own + ownFirst_[static_cast<size_t>(state_)], own + ownFirst_[static_cast<size_t>(state_) + 1]);
     }
+    if (!moved) settled_ = true;
     if (!moved) time_ += dt * speed_ * controller_->states[static_cast<size_t>(state_)].speed;
     Apply();
 }

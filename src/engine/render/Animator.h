@@ -76,6 +76,8 @@ private:
     };
     void Prepare();
     void Enter(int state, float time);
+    // Sets a parameter's value (which may let a transition hold).
+    void Write(int parameter, float value);
     void Apply();
     bool Holds(const Transition& t) const;
     int Param(std::string_view name, AnimatorParameterType type, const char* action) const;
@@ -98,6 +100,8 @@ private:
     bool prepared_ = false;
     bool bound_ = false;
     int state_ = -1;
+    // No transition held at the last step, and neither the state nor a parameter changed since.
+    bool settled_ = false;
     float time_ = 0;
     float speed_ = 1;
     mutable std::vector<std::string> warned_;
