@@ -201,7 +201,9 @@ void Animator::Play(std::string_view name, float normalizedTime) {
 }
 
 void Animator::Write(int parameter, float value) {
-    values_[static_cast<size_t>(parameter)] = value;
+    float& slot = values_[static_cast<size_t>(parameter)];
+    if (slot == value) return;  // the same value lets nothing new hold
+    slot = value;
     settled_ = false;
 }
 
