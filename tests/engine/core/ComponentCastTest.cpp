@@ -75,7 +75,7 @@ TEST_F(ComponentCasts, AnswerAsDynamicCastForBasesInterfacesAndStrangers) {
     ASSERT_EQ(ComponentCast<Tappable>(static_cast<Component*>(badge)), static_cast<Tappable*>(badge));
     EXPECT_EQ(ComponentCast<Tappable>(static_cast<Component*>(badge))->Tap(), 2);
     EXPECT_EQ(ComponentCast<Tappable>(static_cast<Component*>(go->GetComponent<Button>()))->Tap(), 1);
-    EXPECT_EQ(ComponentCast<Tappable>(nullptr), nullptr);
+    EXPECT_EQ(ComponentCast<Tappable>(static_cast<Component*>(nullptr)), nullptr);
 }
 
 TEST_F(ComponentCasts, ManyConcreteTypesStillAnswerRightAfterCrowdingEachOtherOut) {
