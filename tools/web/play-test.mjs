@@ -271,11 +271,16 @@ async function main() {
 
     const layout = await ask(page, () => ({
       w: Module.canvas.width, h: Module.canvas.height, css: Module.canvas.getBoundingClientRect().toJSON(),
+      screenW: Module.vexmoorScreenWidth, screenH: Module.vexmoorScreenHeight,
       scrollable: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
       touchAction: getComputedStyle(document.body).touchAction,
     }));
     check(layout.w * 1920 === layout.h * 887 || Math.abs(layout.w / layout.h - 390 / 844) < 0.01,
       "the canvas takes the phone's portrait shape", `${layout.w}x${layout.h} drawn in ${Math.round(layout.css.width)}x${Math.round(layout.css.height)} CSS px`);
+    // The game draws at the device's pixel density (within 1080x1920), not at the canvas's
+    // on-screen size in CSS pixels, a third of that on this phone.
+    check(layout.w === layout.screenW && layout.h === layout.screenH && layout.h === 1920,
+      "the canvas has the device's pixels", `${layout.w}x${layout.h}, the page chose ${layout.screenW}x${layout.screenH}`);
     check(!layout.scrollable && layout.touchAction === "none", "the page neither scrolls nor pans", layout.touchAction);
 
     // The tuning came through the browser's fetch, was taken and kept in the data folder.
