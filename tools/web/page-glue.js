@@ -65,6 +65,11 @@ Module["preRun"].push(function () {
     });
   };
 
+  // What a failed copy carried is copied (or removed) again with the next.
+  function again(put, gone) {
+    put.concat(gone).forEach(function (path) { stored[path] = "again"; });
+  }
+
   Module["vexmoorPersist"] = function () {
     var db = IDBFS.dbs[VEXMOOR_DATA_DIR];
     if (!db || !stored) {
@@ -106,8 +111,8 @@ Module["preRun"].push(function () {
       if (tx.commit) tx.commit();
     } catch (err) {
       console.warn("vexmoor: the game could not be saved in the browser: " + err);
-      Module["vexmoorRemember"]();
-      Object.keys(stored).forEach(function (path) { stored[path] = "again"; });
+      if (tx) try { tx.abort(); } catch (ignored) {}
+      again(put, gone);
       return;
     }
     running++;
@@ -115,14 +120,12 @@ Module["preRun"].push(function () {
       running--;
       Module["vexmoorCopies"]++;
     };
-    tx.onabort = tx.onerror = function (e) {
-      if (e && e.preventDefault) e.preventDefault();
-      if (tx.vexmoorEnded) return;
-      tx.vexmoorEnded = true;
+    // A failed write aborts the whole copy (its error is not held back), and the abort is
+    // where the copy ends.
+    tx.onabort = function () {
       running--;
       console.warn("vexmoor: the game could not be saved in the browser: " + (tx.error || "the copy was aborted"));
-      // What this copy carried is copied again with the next.
-      put.forEach(function (path) { stored[path] = "again"; });
+      again(put, gone);
     };
   };
   // True when no copy is under way: everything saved so far is in storage.
