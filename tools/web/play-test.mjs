@@ -42,11 +42,30 @@ function findChromium() {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Asks the page: runs fn(arg) in it and returns the result. Unlike puppeteer's evaluate,
+// this is no user gesture, so the test's questions never unlock what only a touch may (the
+// sound): only the test's taps are gestures.
+const sessions = new WeakMap();
+async function ask(page, fn, arg) {
+  let cdp = sessions.get(page);
+  if (!cdp) {
+    cdp = await page.createCDPSession();
+    sessions.set(page, cdp);
+  }
+  const answer = await cdp.send("Runtime.evaluate", {
+    expression: `(${fn})(${arg === undefined ? "" : JSON.stringify(arg)})`,
+    returnByValue: true, awaitPromise: true, userGesture: false,
+  });
+  if (answer.exceptionDetails)
+    throw new Error(`the page threw: ${answer.exceptionDetails.exception?.description || answer.exceptionDetails.text}`);
+  return answer.result.value;
+}
+
 // Polls fn in the page until it returns something truthy; null after timeoutMs.
 async function waitFor(page, fn, arg, timeoutMs, everyMs = 100) {
   const end = Date.now() + timeoutMs;
   while (Date.now() < end) {
-    const v = await page.evaluate(fn, arg).catch(() => null);
+    const v = await ask(page, fn, arg).catch(() => null);
     if (v) return v;
     await sleep(everyMs);
   }
@@ -55,7 +74,7 @@ async function waitFor(page, fn, arg, timeoutMs, everyMs = 100) {
 
 // Where a named button shows now, in the page's CSS pixels, and whether a tap would press it.
 async function locate(page, name) {
-  return page.evaluate((name) => {
+  return ask(page, (name) => {
     if (!window.Module || !Module.ccall || !Module.vexmoorFrames) return null;
     const found = JSON.parse(Module.ccall("vexmoor_web_locate", "string", ["string"], [name]));
     if (!found.found) return found;
@@ -82,13 +101,13 @@ async function tap(page, name, timeoutMs = 15000) {
 }
 
 async function prefs(page) {
-  return page.evaluate(() => JSON.parse(Module.ccall("vexmoor_web_prefs", "string", [], [])));
+  return ask(page, () => JSON.parse(Module.ccall("vexmoor_web_prefs", "string", [], [])));
 }
 
 // Colour statistics of a screenshot, read back by the page's own image decoder: how many
 // distinct colours (at 4 bits a channel), the share of near-black pixels, and the mean.
 async function picture(page, png) {
-  return page.evaluate(async (b64) => {
+  return ask(page, async (b64) => {
     const img = new Image();
     img.src = "data:image/png;base64," + b64;
     await img.decode();
@@ -140,6 +159,82 @@ function downloadFigures() {
   console.log(`figure download: ${(raw / 1048576).toFixed(2)} MB, ${(packed / 1048576).toFixed(2)} MB gzip-compressed: ${parts.join(", ")}`);
 }
 
+// A new tab as a phone (390x844 CSS pixels, touch, device scale 3) with the game's settings
+// overlay, opened at url; its errors and warnings go to `errors`, all its console lines to
+// `lines` when given.
+async function openGame(browser, url, settings, errors, lines = null) {
+  const page = await browser.newPage();
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.on("console", (m) => {
+    if (lines) lines.push(m.text());
+    if (m.type() === "error" || m.type() === "warning") errors.push(m.text());
+  });
+  await page.emulate({
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    userAgent:
+      "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36",
+  });
+  await page.evaluateOnNewDocument((text) => {
+    window.vexmoorSettings = text;
+  }, JSON.stringify(settings));
+  await page.goto(url, { waitUntil: "load" });
+  return page;
+}
+
+// What the misbehaving servers saw, by name: bytes sent, whether the browser hung up, and
+// whether a redirect's target was ever asked for.
+const seen = {};
+const timePath = "/api/timezone/Europe/London";
+
+// Servers that break the fetch rules, each under /bad/NAME for the remote tuning and
+// /bad/NAME-time/api/timezone/Europe/London for the trusted time: "big" sends an endless
+// answer (well past both caps), "hang" starts its answer and never finishes it, "moved"
+// answers 302 to a good document elsewhere.
+function badServers() {
+  const out = {};
+  const goodTuning = JSON.stringify({ GameData: JSON.stringify({ barrierMaxHealth: 99 }) });
+  const goodTime = JSON.stringify({ utc_datetime: "2031-01-01T00:00:00Z" });
+  for (const [suffix, target, good] of [["", "/bad/target.json", goodTuning], ["-time" + timePath, "/bad/target-time.json", goodTime]]) {
+    out["/bad/big" + suffix] = {
+      handle(req, res) {
+        const record = (seen["big" + suffix] = { sent: 0, closed: false });
+        res.writeHead(200, { "Content-Type": "application/json", "Cache-Control": "no-store" });
+        const chunk = Buffer.alloc(64 << 10, 0x20);
+        res.on("close", () => (record.closed = true));
+        const pour = () => {
+          // Stops by itself only far past any cap, in case the browser never hangs up.
+          while (!record.closed && record.sent < (256 << 20)) {
+            record.sent += chunk.length;
+            if (!res.write(chunk)) return res.once("drain", pour);
+          }
+          res.end();
+        };
+        res.write("{\"GameData\": \"");
+        pour();
+      },
+    };
+    out["/bad/hang" + suffix] = {
+      handle(req, res) {
+        const record = (seen["hang" + suffix] = { closed: false, at: Date.now() });
+        res.writeHead(200, { "Content-Type": "application/json", "Cache-Control": "no-store" });
+        res.write("{\"Game");
+        res.on("close", () => {
+          record.closed = true;
+          record.after = Date.now() - record.at;
+        });
+      },
+    };
+    out["/bad/moved" + suffix] = { status: 302, headers: { Location: target }, body: "" };
+    out[target] = {
+      handle(req, res) {
+        seen["followed" + suffix] = true;
+        res.writeHead(200, { "Content-Type": "application/json", "Cache-Control": "no-store" }).end(good);
+      },
+    };
+  }
+  return out;
+}
+
 async function main() {
   for (const f of ["index.html", "vexmoor.js", "vexmoor.wasm", "vexmoor.data"])
     if (!statSync(join(folder, f), { throwIfNoEntry: false })) fatal(`${f} is missing from ${folder}`);
@@ -152,6 +247,7 @@ async function main() {
       "/test-tuning.json": { body: JSON.stringify({ GameData: JSON.stringify(tuned) }) },
       // The trusted time of day for the store's free packages, from this machine.
       "/api/timezone/Europe/London": { body: JSON.stringify({ utc_datetime: new Date().toISOString() }) },
+      ...badServers(),
     },
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -159,41 +255,32 @@ async function main() {
   const args = [
     "--headless=new", "--no-first-run", "--disable-background-networking", "--disable-component-update",
     "--disable-sync", "--disable-quic", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-    "--autoplay-policy=user-gesture-required", "--mute-audio",
+    "--autoplay-policy=document-user-activation-required", "--mute-audio",
   ];
   // Chromium refuses to start as root with its sandbox; ordinary users keep it.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: findChromium(), userDataDir: profile, args });
   try {
-    const page = await browser.newPage();
     const errors = [];
-    page.on("pageerror", (e) => errors.push(String(e)));
-    page.on("console", (m) => {
-      if (m.type() === "error" || m.type() === "warning") errors.push(m.text());
-    });
-    await page.emulate({
-      viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-      userAgent:
-        "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36",
-    });
-
-    await page.evaluateOnNewDocument((settings) => {
-      window.vexmoorSettings = settings;
-    }, JSON.stringify({ remoteConfigUrl: `${url}test-tuning.json`, timeServiceHost: url.replace(/\/$/, "") }));
-
+    const settings = { remoteConfigUrl: `${url}test-tuning.json`, timeServiceHost: url.replace(/\/$/, "") };
     const started = Date.now();
-    await page.goto(url, { waitUntil: "load" });
+    let page = await openGame(browser, url, settings, errors);
     const first = await waitFor(page, () => window.vexmoorFirstFrameMs || 0, null, 60000, 20);
     if (!first) fatal("the game drew no first frame within 60 s");
     console.log(`figure first frame: ${Math.round(first)} ms after navigation start (${Date.now() - started} ms wall)`);
 
-    const layout = await page.evaluate(() => ({
+    const layout = await ask(page, () => ({
       w: Module.canvas.width, h: Module.canvas.height, css: Module.canvas.getBoundingClientRect().toJSON(),
+      screenW: Module.vexmoorScreenWidth, screenH: Module.vexmoorScreenHeight,
       scrollable: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
       touchAction: getComputedStyle(document.body).touchAction,
     }));
     check(layout.w * 1920 === layout.h * 887 || Math.abs(layout.w / layout.h - 390 / 844) < 0.01,
       "the canvas takes the phone's portrait shape", `${layout.w}x${layout.h} drawn in ${Math.round(layout.css.width)}x${Math.round(layout.css.height)} CSS px`);
+    // The game draws at the device's pixel density (within 1080x1920), not at the canvas's
+    // on-screen size in CSS pixels, a third of that on this phone.
+    check(layout.w === layout.screenW && layout.h === layout.screenH && layout.h === 1920,
+      "the canvas has the device's pixels", `${layout.w}x${layout.h}, the page chose ${layout.screenW}x${layout.screenH}`);
     check(!layout.scrollable && layout.touchAction === "none", "the page neither scrolls nor pans", layout.touchAction);
 
     // The tuning came through the browser's fetch, was taken and kept in the data folder.
@@ -220,7 +307,10 @@ async function main() {
     check(before.FirstTutorialCompleted === undefined || before.FirstTutorialCompleted === 0, "a fresh profile starts in the tutorial");
 
     const audioState = () => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
-    const soundBefore = await page.evaluate(audioState);
+    const soundBefore = await ask(page, audioState);
+    // Chromium here requires a gesture before sound plays: until the first touch the game's
+    // audio waits, suspended.
+    check(soundBefore === "suspended", "the sound waits for the first touch", soundBefore);
     let firstTap = true;
     for (const [name, pause] of [["TowerPlacement0", 2500], ["BuyButton0", 2500], ["UpgradeTower0", 3000], ["TowerPlacement0", 4500], ["BuyButton0", 2500]]) {
       await sleep(pause);
@@ -237,21 +327,22 @@ async function main() {
     // Mid-wave (the first wave's enemies walk by then): the game's own work in each frame,
     // and the time from one frame to the next, in Chromium's software rendering.
     await sleep(12000);
-    const timing = await page.evaluate(() => ({ work: Module.vexmoorFrameMs.slice(-300), gaps: Module.vexmoorFrameGapMs.slice(-300) }));
+    const timing = await ask(page, () => ({ work: Module.vexmoorFrameMs.slice(-300), gaps: Module.vexmoorFrameGapMs.slice(-300) }));
     const quantile = (list, q) => {
       const sorted = [...list].sort((a, b) => a - b);
       return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
     };
     console.log(`figure frame mid-wave: game work median ${quantile(timing.work, 0.5).toFixed(2)} ms, 95th ${quantile(timing.work, 0.95).toFixed(2)} ms; ` +
       `frame to frame median ${quantile(timing.gaps, 0.5).toFixed(1)} ms, 95th ${quantile(timing.gaps, 0.95).toFixed(1)} ms over ${timing.work.length} frames`);
-    const memory = await page.evaluate(() => ({ heap: Module.HEAP8 ? Module.HEAP8.length : 0, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
+    const memory = await ask(page, () => ({ heap: Module.HEAP8 ? Module.HEAP8.length : 0, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
     const metrics = await page.metrics();
     console.log(`figure memory: wasm heap ${(memory.heap / 1048576).toFixed(1)} MB, JS heap ${(metrics.JSHeapUsedSize / 1048576).toFixed(1)} MB`);
     isGame(await picture(page, await shot(page, "2-first-tower")), "first tower");
 
     // The tab hidden is the game's pause: its saves are written and their copy to the
-    // browser's storage starts in that moment, without waiting for a frame.
-    const hidden = await page.evaluate(async () => {
+    // browser's storage starts in that moment, without waiting for a frame; what reaches the
+    // storage is what the pause wrote. Shown again, the game runs on.
+    const hidden = await ask(page, async () => {
       const dir = "/vexmoor-data";
       const stamps = () => {
         const out = {};
@@ -261,20 +352,71 @@ async function main() {
         }
         return out;
       };
-      while (!Module.vexmoorSaved()) await new Promise((r) => setTimeout(r, 20));
+      const state = () => JSON.parse(Module.ccall("vexmoor_web_state", "string", [], []));
+      const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+      while (!Module.vexmoorSaved()) await wait(20);
       const before = stamps();
-      await new Promise((r) => setTimeout(r, 5));
+      const pausedBefore = state().paused;
+      await wait(5);
       Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
       document.dispatchEvent(new Event("visibilitychange"));
       const copying = !Module.vexmoorSaved();
       const after = stamps();
+      const pausedHidden = state().paused;
+      const written = Object.keys(after).filter((n) => n.endsWith(".json") && after[n] !== before[n]);
+      // The browser's storage as the page's file system keeps it there (one IndexedDB
+      // database named after the folder), compared with the files the pause wrote.
+      const end = performance.now() + 10000;
+      while (!Module.vexmoorSaved() && performance.now() < end) await wait(20);
+      const db = await new Promise((ok, no) => {
+        const r = indexedDB.open(dir);
+        r.onsuccess = () => ok(r.result);
+        r.onerror = () => no(r.error);
+      });
+      const stored = {};
+      await new Promise((ok, no) => {
+        const cursor = db.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA").openCursor();
+        cursor.onsuccess = (e) => {
+          const c = e.target.result;
+          if (!c) return ok();
+          if (c.value && c.value.contents) stored[c.key] = new TextDecoder().decode(c.value.contents);
+          c.continue();
+        };
+        cursor.onerror = () => no(cursor.error);
+      });
+      db.close();
+      const same = written.filter((n) => stored[dir + "/" + n] === new TextDecoder().decode(Module.FS.readFile(dir + "/" + n)));
       delete document.hidden;
       document.dispatchEvent(new Event("visibilitychange"));
-      const written = Object.keys(after).filter((n) => n.endsWith(".json") && after[n] !== before[n]);
-      return { written, copying };
+      return { written, copying, pausedBefore, pausedHidden, pausedShown: state().paused, same };
     });
+    check(!hidden.pausedBefore && hidden.pausedHidden && !hidden.pausedShown, "hiding the tab pauses the game and showing it resumes",
+      `paused ${hidden.pausedBefore} -> ${hidden.pausedHidden} -> ${hidden.pausedShown}`);
     check(hidden.written.length > 0, "hiding the tab saves the game's records", hidden.written.join(", "));
     check(hidden.copying, "hiding the tab starts the copy to the browser's storage at once");
+    check(hidden.written.length > 0 && hidden.same.length === hidden.written.length,
+      "the records the pause wrote are in the browser's storage as written", `${hidden.same.length} of ${hidden.written.length}`);
+
+    // Coins picked up on the battlefield are stored a moment later; the tab closed in that
+    // moment, with no wait, still keeps them.
+    const coinsBefore = (await prefs(page)).CoinCount;
+    const earned = await ask(page, async (base) => {
+      const end = performance.now() + 45000;
+      while (performance.now() < end) {
+        const coins = JSON.parse(Module.ccall("vexmoor_web_prefs", "string", [], [])).CoinCount;
+        if (coins > base) return { coins, at: performance.now() };
+        await new Promise((r) => requestAnimationFrame(r));
+      }
+      return null;
+    }, coinsBefore);
+    if (!earned) fatal("no coin was picked up on the battlefield within 45 s");
+    await page.close();
+    page = await openGame(browser, url, settings, errors);
+    if (!(await waitFor(page, () => window.vexmoorFirstFrameMs || 0, null, 60000, 20))) fatal("no first frame after the tab was reopened");
+    const reopened = await prefs(page);
+    check(reopened.CoinCount >= earned.coins, "coins earned just before the tab closed are there after reopening it",
+      `${coinsBefore} -> ${earned.coins} when it closed, ${reopened.CoinCount} after`);
+    check(reopened.FirstTutorialCompleted === 1, "after reopening the tab the tutorial stays completed");
 
     // Everything saved so far has reached the browser's storage before the reload.
     if (!(await waitFor(page, () => Module.vexmoorSaved() && Module.vexmoorCopies > 0, null, 10000)))
@@ -306,6 +448,69 @@ async function main() {
     check(said.shown && /WebAssembly/.test(said.text) && !said.loading, "without WebAssembly the page says so", said.text);
     if (shots) await bare.screenshot({ path: join(shots, "4-no-webassembly.png") });
     await bare.close();
+
+    // The fetch rules in the browser, as on the desktop: the body capped, one total timeout,
+    // no redirect followed, and one clear line in the log for each. Each tab points the
+    // remote tuning and the trusted time at two of the misbehaving servers.
+    const origin = url.replace(/\/$/, "");
+    const tuningLine = /Remote tuning: the fetch failed: (.*)$/;
+    const timeLine = /Trusted time: the request failed: (.*)$/;
+    const expect = {
+      big: { text: /^the response is larger than (1048576|65536) bytes$/, what: "an endless answer is cut off at the cap" },
+      hang: { text: /^no complete answer within 8000 ms$/, what: "an answer that never finishes times out" },
+      moved: { text: /^the server answered with a redirect, which is not followed$/, what: "a redirect is not followed" },
+    };
+    for (const [tuningCase, timeCase] of [["big", "hang"], ["hang", "moved"], ["moved", "big"]]) {
+      const tab = await openGame(browser, url, {
+        remoteConfigUrl: `${origin}/bad/${tuningCase}`, timeServiceHost: `${origin}/bad/${timeCase}-time`,
+      }, []);
+      // The game's own log of this run (the data folder's log keeps the earlier runs above it).
+      let lines = [];
+      const readLog = () => ask(tab, () => {
+        try {
+          const all = new TextDecoder().decode(Module.FS.readFile("/vexmoor-data/vexmoor.log")).split("\n");
+          let start = 0;
+          all.forEach((l, i) => {
+            if (/^--- vexmoor /.test(l)) start = i;
+          });
+          return all.slice(start);
+        } catch (e) {
+          return [];
+        }
+      });
+      const end = Date.now() + 30000;
+      const said = (re) => lines.map((l) => re.exec(l)).filter(Boolean).map((m) => m[1]);
+      while (Date.now() < end && (said(tuningLine).length === 0 || said(timeLine).length === 0)) {
+        await sleep(200);
+        lines = await readLog();
+      }
+      await sleep(300);
+      lines = await readLog();
+      const tuningSaid = said(tuningLine), timeSaid = said(timeLine);
+      const asks = lines.filter((l) => /TimeChecker: asking /.test(l)).length;
+      check(tuningSaid.length === 1 && expect[tuningCase].text.test(tuningSaid[0]),
+        `remote tuning: ${expect[tuningCase].what}, in one line`, tuningSaid.join(" | ") || "no line");
+      check(timeSaid.length >= 1 && timeSaid.length <= asks && timeSaid.every((t) => expect[timeCase].text.test(t)),
+        `trusted time: ${expect[timeCase].what}, one line a request`, `${timeSaid.join(" | ") || "no line"} (${asks} asked)`);
+      const keptNow = await ask(tab, () => {
+        try {
+          return JSON.parse(JSON.parse(new TextDecoder().decode(Module.FS.readFile("/vexmoor-data/remote-config.json"))).GameData);
+        } catch (e) {
+          return null;
+        }
+      });
+      check(keptNow && keptNow.barrierMaxHealth === 77, `remote tuning: nothing is taken from the ${tuningCase} server`, JSON.stringify(keptNow));
+      await tab.close();
+    }
+    for (const suffix of ["", "-time" + timePath]) {
+      const big = seen["big" + suffix];
+      check(big && big.closed && big.sent < (32 << 20), `the browser hung up on the endless answer (${suffix ? "time" : "tuning"})`,
+        big ? `${(big.sent / 1048576).toFixed(1)} MB sent` : "never asked");
+      const hang = seen["hang" + suffix];
+      check(hang && hang.closed, `the browser gave up on the answer that never finished (${suffix ? "time" : "tuning"})`,
+        hang ? `after ${hang.after} ms` : "never asked");
+      check(!seen["followed" + suffix], `the redirect's target was never asked for (${suffix ? "time" : "tuning"})`);
+    }
 
     const serious = errors.filter((e) => !/favicon|AudioContext was not allowed|The AudioContext/.test(e));
     check(serious.length === 0, "no errors in the page's console", serious.slice(0, 5).join(" | "));

@@ -37,7 +37,8 @@ export function fileFor(root, urlPath) {
   }
 }
 
-// extra: further documents by exact path, { "/tuning.json": { type, body } } (the test's).
+// extra: further documents by exact path, { "/tuning.json": { status, type, headers, body } },
+// or { "/slow.json": { handle(req, res) } } to answer in a way of its own (the test's).
 export function serve(folder, port = 0, { gzip = true, extra = {} } = {}) {
   const root = resolve(folder);
   const packed = new Map(); // compressed copies, made once per file and size
@@ -49,7 +50,11 @@ export function serve(folder, port = 0, { gzip = true, extra = {} } = {}) {
     const path = String(req.url || "/").split("?")[0];
     if (Object.prototype.hasOwnProperty.call(extra, path)) {
       const doc = extra[path];
-      res.writeHead(doc.status || 200, { "Content-Type": doc.type || "application/json", "Cache-Control": "no-store" });
+      if (typeof doc.handle === "function") {
+        doc.handle(req, res);
+        return;
+      }
+      res.writeHead(doc.status || 200, { "Content-Type": doc.type || "application/json", "Cache-Control": "no-store", ...doc.headers });
       res.end(req.method === "HEAD" ? undefined : doc.body);
       return;
     }

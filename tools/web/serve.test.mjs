@@ -42,4 +42,22 @@ test("the server answers on loopback, compressed when asked, and 404s outside", 
   assert.equal((await fetch(`${url}/`, { method: "POST" })).status, 405);
 });
 
+test("the test's own documents keep their status and headers, or answer in their own way", async (t) => {
+  const server = await serve(root, 0, {
+    extra: {
+      "/moved": { status: 302, headers: { Location: "/x.json" }, body: "" },
+      "/own": { handle: (req, res) => res.writeHead(418, { "X-Own": "yes" }).end("teapot") },
+    },
+  });
+  t.after(() => server.close());
+  const url = `http://127.0.0.1:${server.address().port}`;
+  const moved = await fetch(`${url}/moved`, { redirect: "manual" });
+  assert.equal(moved.status, 302);
+  assert.equal(moved.headers.get("location"), "/x.json");
+  const own = await fetch(`${url}/own?q=1`);
+  assert.equal(own.status, 418);
+  assert.equal(own.headers.get("x-own"), "yes");
+  assert.equal(await own.text(), "teapot");
+});
+
 test.after(() => rmSync(base, { recursive: true, force: true }));

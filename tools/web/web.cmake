@@ -14,11 +14,10 @@ target_link_options(vexmoor PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  -sFETCH=1
   -sEXIT_RUNTIME=0
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   # What the page calls: its life (pause, quit) and the questions its test asks.
-  -sEXPORTED_FUNCTIONS=_main,_vexmoor_web_pause,_vexmoor_web_quit,_vexmoor_web_locate,_vexmoor_web_prefs
+  -sEXPORTED_FUNCTIONS=_main,_vexmoor_web_pause,_vexmoor_web_quit,_vexmoor_web_locate,_vexmoor_web_prefs,_vexmoor_web_state,_vexmoor_web_fetch_ended
   "SHELL:--js-library ${VEXMOOR_WEB_DIR}/library-audio.js"
   "SHELL:--pre-js ${VEXMOOR_WEB_DIR}/page-glue.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

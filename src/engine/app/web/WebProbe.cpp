@@ -1,6 +1,6 @@
 // What the page's test (and a curious player's console) can ask the running game: where a
-// named button shows and whether a tap there would press it now, and the stored
-// preferences as `vexmoor prefs dump` prints them. Asking changes nothing; a test taps the
+// named button shows and whether a tap there would press it now, whether it is paused, and
+// the stored preferences as `vexmoor prefs dump` prints them. Asking changes nothing; a test taps the
 // canvas itself, through the browser's own touch events, as a finger would.
 #include <emscripten.h>
 
@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/UiAutomation.h"
@@ -34,6 +35,14 @@ EMSCRIPTEN_KEEPALIVE const char* vexmoor_web_locate(const char* name) {
         out["y"] = check.point.y;
         out["why"] = check.why;
     }
+    Answer() = out.dump();
+    return Answer().c_str();
+}
+
+// The game's own state as the page's life changes it: {"paused":..,"stopping":..}.
+EMSCRIPTEN_KEEPALIVE const char* vexmoor_web_state() {
+    const vex::App& app = vex::App::Get();
+    nlohmann::json out = {{"paused", app.paused()}, {"stopping", app.stopRequested()}};
     Answer() = out.dump();
     return Answer().c_str();
 }

@@ -45,7 +45,13 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateWindowed(const std::st
     }
     std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
     b->videoInitialised_ = true;
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas at the device's pixel density and fits it on screen itself;
+    // a resizable window would take the canvas's smaller on-screen size instead.
+    Uint32 flags = SDL_WINDOW_SHOWN;
+#else
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+#endif
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!b->window_) {

@@ -1,19 +1,19 @@
-// HttpGet in the browser: the page's own fetch (through emscripten's fetch library) instead
-// of libcurl. The browser checks the certificates against its own store; the address rules,
-// the total timeout and the cap on the body are ours and the same as on the desktop. There is
-// no worker thread: Start returns at once and its callback runs on the main thread, between
+// HttpGet in the browser: the page's own fetch instead of libcurl. The browser checks the
+// certificates against its own store; the rest is ours and the same as on the desktop: the
+// address rules, one total timeout, the cap on the body (counted as it arrives, so an endless
+// answer is cut off rather than held), no redirects followed and no cookies sent. There is no
+// worker thread: Start returns at once and its callback runs on the main thread, between
 // frames. A blocking Run cannot exist on the page's only thread and fails at once.
 #include "engine/services/HttpGet.h"
 
 #include <emscripten.h>
-#include <emscripten/fetch.h>
 
-#include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
-namespace vex {
 namespace {
 
 // 0 https, 1 http on this machine, 2 http elsewhere, 3 another scheme, 4 unreadable; read by
@@ -35,19 +35,138 @@ EM_JS(int, vexmoor_web_url_kind, (const char* text), {
     return 2;
 });
 
-// One fetch under way: what its callbacks need once the browser answers.
+// Starts fetch number `id`. When it ends the page calls vexmoor_web_fetch_ended(id, kind,
+// status, size) with kind 0 answered, 1 failed; the body (or, when it failed,
+// the reason) waits in the page until vexmoor_web_fetch_take copies it out.
+EM_JS(void, vexmoor_web_fetch_start, (int id, const char* urlText, int timeoutMs, double limit), {
+    var fetches = Module["vexmoorFetches"] = Module["vexmoorFetches"] || {};
+    var url = UTF8ToString(urlText);
+    var controller = new AbortController();
+    var entry = { controller: controller, bytes: null, why: "", ended: false };
+    fetches[id] = entry;
+    var timer = 0;
+    function end(kind, status, bytes) {
+        if (entry.ended) return;
+        entry.ended = true;
+        if (timer) clearTimeout(timer);
+        entry.bytes = bytes || new Uint8Array(0);
+        // Called as a task of its own, never from inside Start or Cancel.
+        setTimeout(function() { _vexmoor_web_fetch_ended(id, kind, status, entry.bytes.length); }, 0);
+    }
+    function fail(why) {
+        controller.abort();
+        end(1, 0, new TextEncoder().encode(why));
+    }
+    // A cancel is handed over by the game itself, at once: the page only stops and forgets.
+    entry.cancel = function() {
+        entry.ended = true;
+        if (timer) clearTimeout(timer);
+        controller.abort();
+        delete fetches[id];
+    };
+    if (timeoutMs > 0) {
+        timer = setTimeout(function() {
+            timer = 0;
+            fail("no complete answer within " + timeoutMs + " ms");
+        }, timeoutMs);
+    }
+    fetch(url, { method: "GET", redirect: "manual", credentials: "omit", cache: "no-store", signal: controller.signal })
+        .then(function(response) {
+            if (response.type === "opaqueredirect") {
+                fail("the server answered with a redirect, which is not followed");
+                return;
+            }
+            var status = response.status;
+            var parts = [];
+            var size = 0;
+            if (!response.body) {
+                return response.arrayBuffer().then(function(buffer) {
+                    if (buffer.byteLength > limit) fail("the response is larger than " + limit + " bytes");
+                    else end(0, status, new Uint8Array(buffer));
+                });
+            }
+            var reader = response.body.getReader();
+            function next() {
+                return reader.read().then(function(step) {
+                    if (entry.ended) {
+                        reader.cancel().catch(function() {});
+                        return;
+                    }
+                    if (step.done) {
+                        var all = new Uint8Array(size);
+                        var at = 0;
+                        parts.forEach(function(p) { all.set(p, at); at += p.length; });
+                        end(0, status, all);
+                        return;
+                    }
+                    size += step.value.length;
+                    if (size > limit) {
+                        reader.cancel().catch(function() {});
+                        fail("the response is larger than " + limit + " bytes");
+                        return;
+                    }
+                    parts.push(step.value);
+                    return next();
+                });
+            }
+            return next();
+        })
+        .catch(function(e) {
+            if (entry.ended) return;
+            fail("the request failed (" + (e && e.message ? e.message : String(e)) +
+                 "; no answer, or refused by the browser)");
+        });
+});
+
+// Copies fetch `id`'s body or reason into `into` (as long as its size said) and forgets it.
+EM_JS(void, vexmoor_web_fetch_take, (int id, char* into), {
+    var fetches = Module["vexmoorFetches"] || {};
+    var entry = fetches[id];
+    if (!entry) return;
+    if (entry.bytes && entry.bytes.length) HEAPU8.set(entry.bytes, into);
+    delete fetches[id];
+});
+
+EM_JS(void, vexmoor_web_fetch_cancel, (int id), {
+    var entry = (Module["vexmoorFetches"] || {})[id];
+    if (entry && entry.cancel) entry.cancel();
+});
+
+// One fetch under way: what its answer is handed to.
 struct PendingFetch {
-    HttpGet* owner = nullptr;
-    std::function<void(HttpGetResult)> done;
-    std::size_t limit = 0;
-    emscripten_fetch_t* fetch = nullptr;
-    bool cancelled = false;
+    int id = 0;
+    vex::HttpGet* owner = nullptr;
+    std::function<void(vex::HttpGetResult)> done;
+    // Hands `out` over and forgets the fetch (set where the owner's running fetch is known).
+    void (*finish)(PendingFetch*, vex::HttpGetResult out) = nullptr;
 };
 
-// The browser's status for a request closed before it finished.
-constexpr unsigned short kClosedStatus = static_cast<unsigned short>(-1);
+std::map<int, PendingFetch*>& Pending() {
+    static std::map<int, PendingFetch*> pending;
+    return pending;
+}
 
 }  // namespace
+
+// The page's answer to fetch `id` (see vexmoor_web_fetch_start).
+extern "C" EMSCRIPTEN_KEEPALIVE void vexmoor_web_fetch_ended(int id, int kind, int status, int size) {
+    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0u, '\0');
+    vexmoor_web_fetch_take(id, bytes.data());
+    auto it = Pending().find(id);
+    if (it == Pending().end()) return;  // cancelled meanwhile: already handed over
+    PendingFetch* pending = it->second;
+    vex::HttpGetResult out;
+    if (kind == 0) {
+        out.outcome = vex::HttpGetResult::Outcome::Answered;
+        out.status = status;
+        out.body = std::move(bytes);
+    } else {
+        out.error = std::move(bytes);
+    }
+    pending->finish(pending, std::move(out));
+}
+
+namespace vex {
 
 void EnsureCurlReady() {}
 
@@ -83,56 +202,41 @@ void HttpGet::Start(const HttpGetRequest& request, std::function<void(HttpGetRes
         done(std::move(refused));
         return;
     }
-    if (!IsAllowedFetchUrl(request.url, &refused.error) || multi_ != nullptr) {
-        if (multi_ != nullptr) refused.error = "a fetch is already under way";
+    if (multi_ != nullptr) {
+        refused.error = "a fetch is already under way";
         done(std::move(refused));
         return;
     }
-    auto* pending = new PendingFetch{this, std::move(done), request.maxResponseBytes, nullptr, false};
-    multi_ = pending;
-
-    emscripten_fetch_attr_t attr;
-    emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    // The browser has one timeout for the whole request; the connect timeout is within it.
-    attr.timeoutMSecs = static_cast<unsigned long>(request.totalTimeoutMs > 0 ? request.totalTimeoutMs : 0);
-    attr.userData = pending;
-    auto finish = [](emscripten_fetch_t* fetch) {
-        auto* p = static_cast<PendingFetch*>(fetch->userData);
-        HttpGetResult out;
-        if (p->cancelled || fetch->status == kClosedStatus) {
-            out.outcome = HttpGetResult::Outcome::Cancelled;
-        } else if (fetch->status == 0) {
-            out.error = fetch->statusText[0] ? std::string(fetch->statusText)
-                                             : std::string("the request failed (no answer, or refused by the browser)");
-        } else if (static_cast<std::size_t>(fetch->numBytes) > p->limit) {
-            out.error = "the response is larger than " + std::to_string(p->limit) + " bytes";
-        } else {
-            out.outcome = HttpGetResult::Outcome::Answered;
-            out.status = fetch->status;
-            if (fetch->data && fetch->numBytes > 0) out.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
-        }
+    if (!IsAllowedFetchUrl(request.url, &refused.error)) {
+        done(std::move(refused));
+        return;
+    }
+    static int lastId = 0;
+    auto* pending = new PendingFetch{++lastId, this, std::move(done), nullptr};
+    pending->finish = [](PendingFetch* p, HttpGetResult out) {
         std::unique_ptr<PendingFetch> owned(p);
+        Pending().erase(owned->id);
         if (owned->owner->multi_ == owned.get()) owned->owner->multi_ = nullptr;
-        // A fetch closed by Cancel is freed there; one that ended by itself is freed here.
-        if (!owned->cancelled) emscripten_fetch_close(fetch);
         owned->done(std::move(out));
     };
-    attr.onsuccess = finish;
-    attr.onerror = finish;
-    emscripten_fetch_t* fetch = emscripten_fetch(&attr, request.url.c_str());
-    // A fetch the browser refused at once has already called back and freed its record.
-    if (multi_ == pending) pending->fetch = fetch;
+    Pending()[pending->id] = pending;
+    multi_ = pending;
+    // The browser has one timeout for the whole request; the connect timeout is within it.
+    vexmoor_web_fetch_start(pending->id, request.url.c_str(),
+                            static_cast<int>(request.totalTimeoutMs > 0 ? request.totalTimeoutMs : 0),
+                            static_cast<double>(request.maxResponseBytes));
 }
 
 void HttpGet::Cancel() {
     cancel_.store(true);
     auto* pending = static_cast<PendingFetch*>(multi_);
     if (!pending) return;
-    pending->cancelled = true;
-    // Closing a fetch under way calls its error callback at once, which hands over the cancel.
-    emscripten_fetch_close(pending->fetch);
+    // The page stops the fetch and forgets it; the cancel is handed over here, at once, so
+    // that the owner may go away right after.
+    vexmoor_web_fetch_cancel(pending->id);
+    HttpGetResult out;
+    out.outcome = HttpGetResult::Outcome::Cancelled;
+    pending->finish(pending, std::move(out));
 }
 
 }  // namespace vex
