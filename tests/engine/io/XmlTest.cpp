@@ -1,7 +1,6 @@
 // Level-table reading: numbers with either decimal mark in any locale, rows found in
 // documents of any shape, and clear errors for text that is not XML.
-#include "engine/io/ScopedEnv.h"
-#include "engine/io/TempDir.h"
+#include "engine/io/CommaLocale.h"
 #include "engine/io/Xml.h"
 
 #include <gtest/gtest.h>
@@ -44,21 +43,12 @@ void ExpectNumberTable() {
 TEST(XmlTest, ParseNumberTable) { ExpectNumberTable(); }
 
 // Under a locale whose decimal mark is ",", the C library reads "112.5" as 112; the table
-// must read the same as anywhere else. When no such locale is installed, one is compiled
-// into a temporary folder.
+// must read the same as anywhere else.
 TEST(XmlTest, ParseNumberIgnoresTheLocale) {
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    test::TempDir localeDir;
-    std::optional<test::ScopedEnv> locPath;
-    bool set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    if (!set && std::system(("localedef -i de_DE -f UTF-8 " + (localeDir / "de_DE.UTF-8") + " >/dev/null 2>&1").c_str()) == 0) {
-        locPath.emplace("LOCPATH", localeDir.path().c_str());
-        set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    }
-    if (!set) GTEST_SKIP() << "no locale with a decimal comma is available";
+    const test::ScopedCommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma is available";
     EXPECT_EQ(std::strtod("112.5", nullptr), 112.0) << "the comma locale is in force";
     ExpectNumberTable();
-    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST(XmlTest, RowsAreFoundAnywhereInDocumentOrder) {

@@ -1,9 +1,12 @@
 // The short number form of the currency counters: thousands cut (never rounded) to one
 // decimal with their suffix, nothing from 10^18 on, and "." whatever the locale says.
+#include "engine/io/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <locale>
 #include <string>
@@ -64,10 +67,10 @@ TEST(NumberOperations, WritesAPointUnderALocaleWithADecimalComma) {
 }
 
 TEST(NumberOperations, WritesAPointUnderACLibraryLocaleWithADecimalComma) {
-    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale installed";
+    const vex::test::ScopedCommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma is available";
+    EXPECT_EQ(std::strtod("112.5", nullptr), 112.0) << "the comma locale is in force";
     EXPECT_EQ(NumberOperations::roundNumber(12345), "12.3k");
-    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 }  // namespace
