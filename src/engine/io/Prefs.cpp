@@ -458,6 +458,9 @@ struct PrefsStore {
     // The outermost batch's commit: its changes and whatever else waits, in one transaction.
     // What fails waits with the other unsaved changes and is retried as one group.
     bool CommitBatch() {
+        // A batch that changed nothing writes nothing: what waits for its moment or the next
+        // write goes on waiting.
+        if (batchKeys.empty() && !batchDeleteAll && unsaved.empty() && !unsavedDeleteAll) return true;
         const std::size_t earlier = unsaved.size();
         TakeLater();
         for (const std::string& key : batchKeys) unsaved.insert(key);

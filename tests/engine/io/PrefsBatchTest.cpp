@@ -258,6 +258,7 @@ TEST_F(PrefsBatchTest, ChangesWithTheNextWriteGoWithWhateverIsWrittenNext) {
         {"not even minutes later", [] { FlushIfDueAfter(300.0f); }, false, 0},
         {"with the next change stored", [] { Prefs::SetInt("WaveIndex", 4); }, true, 1},
         {"with the next batch", [] { Prefs::Batch b; Prefs::SetInt("WaveIndex", 4); }, true, 1},
+        {"not with a batch that changed nothing", [] { Prefs::Batch b; }, false, 0},
         {"with the waiting coins' second", [] { Prefs::SetIntLater("CoinCount", 9); FlushIfDueAfter(1.05f); }, true, 1},
         {"on Flush", [] { Prefs::Flush(); }, true, 1},
         {"on Close", [] { Prefs::Close(); }, true, 1},
