@@ -94,6 +94,8 @@ struct PrefsStore {
     int batchDepth = 0;
     std::set<std::string, std::less<>> batchKeys;
     bool batchDeleteAll = false;
+    // A Flush asked for inside the open batch: its commit takes what waits, changed or not.
+    bool batchFlush = false;
     std::vector<std::function<void(bool)>> afterCommit;
     // Changes waiting for their moment (SetIntLater), and since when the oldest has waited
     // (Time::realtimeSinceStartup).
@@ -119,6 +121,7 @@ struct PrefsStore {
         failuresSinceLog = 0;
         batchKeys.clear();
         batchDeleteAll = false;
+        batchFlush = false;
         later.clear();
         laterSince.reset();
         withNext.clear();
@@ -141,7 +144,10 @@ struct PrefsStore {
 
     // Writes what waits for its moment or the next write; true when nothing waits any more.
     bool FlushLater() {
-        if (batchDepth > 0) return true;
+        if (batchDepth > 0) {
+            batchFlush = true;
+            return true;
+        }
         if (NothingWaits()) return unsaved.empty() && !unsavedDeleteAll;
         const std::size_t earlier = unsaved.size();
         TakeLater();
@@ -460,7 +466,9 @@ struct PrefsStore {
     bool CommitBatch() {
         // A batch that changed nothing writes nothing: what waits for its moment or the next
         // write goes on waiting.
-        if (batchKeys.empty() && !batchDeleteAll && unsaved.empty() && !unsavedDeleteAll) return true;
+        const bool flush = batchFlush;
+        batchFlush = false;
+        if (!flush && batchKeys.empty() && !batchDeleteAll && unsaved.empty() && !unsavedDeleteAll) return true;
         const std::size_t earlier = unsaved.size();
         TakeLater();
         for (const std::string& key : batchKeys) unsaved.insert(key);

@@ -230,6 +230,7 @@ const LaterCase kLaterCases[] = {
     {"WithABatch", [] { Prefs::Batch batch; Prefs::SetInt("WaveIndex", 4); }, 30},
     {"NotWithABatchThatChangedNothing", [] { Prefs::Batch batch; Prefs::SetInt("Music", 1); }, std::nullopt},
     {"OnFlush", [] { Prefs::Flush(); }, 30},
+    {"OnFlushInABatchThatChangedNothing", [] { Prefs::Batch batch; Prefs::Flush(); }, 30},
     {"OnClose", [] { Prefs::Close(); }, 30},
     {"NotAfterDeleteAll", [] { Prefs::DeleteAll(); Prefs::Flush(); }, std::nullopt},
 };

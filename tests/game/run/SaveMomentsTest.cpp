@@ -111,8 +111,13 @@ TEST_F(SaveMomentsTest, APauseStoresWhatEveryComponentSavesInOneCommit) {
     EXPECT_EQ(Stored(std::string(Constants::coinCount)), std::to_string(Prefs::GetInt(Constants::coinCount)));
     EXPECT_NE(Inode("PowerUpDatas.json"), powerUps) << "the changed record's file follows the commit";
 
-    // Resumed and paused again at once: nothing changed, so nothing is written at all.
+    // Resumed and paused again at once: the journal keys of the first pause's records, whose
+    // drop waited for the next write, are settled; nothing else is written.
     vex::App::Get().Pause(false);
+    vex::App::Get().Pause(true);
+    EXPECT_EQ(JournalRows(), 0);
+    vex::App::Get().Pause(false);
+    // And once more: nothing changed, so nothing is written at all.
     const std::uint64_t again = Prefs::CommitCount();
     const ino_t towers = Inode("TowerLevelDatas.json");
     const ino_t achievements = Inode("AchivementDatas.json");
