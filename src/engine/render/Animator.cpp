@@ -29,6 +29,8 @@ void Animator::Prepare() {
     for (auto& p : c.parameters) values_.push_back(p.type == AnimatorParameterType::Trigger ? 0.0f : p.defaultValue);
     transitions_.clear();
     conditions_.clear();
+    timedTransitions_ = false;
+    settled_ = false;
     for (auto& t : c.transitions) {
         Transition r{};
         r.from = t.from.empty() ? -1 : c.StateIndex(t.from);
@@ -56,6 +58,7 @@ void Animator::Prepare() {
         r.hasExitTime = t.hasExitTime;
         r.exitTime = t.exitTime;
         r.canTransitionToSelf = t.canTransitionToSelf;
+        if (r.hasExitTime) timedTransitions_ = true;
         transitions_.push_back(r);
     }
     lengths_.clear();
@@ -117,12 +120,18 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, const cha
 
 void Animator::SetTrigger(std::string_view name) {
     Prepare();
-    if (int i = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) values_[static_cast<size_t>(i)] = 1;
+    if (int i = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) {
+        values_[static_cast<size_t>(i)] = 1;
+        settled_ = false;
+    }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     Prepare();
-    if (int i = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) values_[static_cast<size_t>(i)] = 0;
+    if (int i = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) {
+        values_[static_cast<size_t>(i)] = 0;
+        settled_ = false;
+    }
 }
 
 bool Animator::GetTrigger(std::string_view name) const {
@@ -132,8 +141,10 @@ bool Animator::GetTrigger(std::string_view name) const {
 
 void Animator::SetBool(std::string_view name, bool value) {
     Prepare();
-    if (int i = Param(name, AnimatorParameterType::Bool, "SetBool"); i >= 0)
+    if (int i = Param(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) {
         values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+        settled_ = false;
+    }
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -143,8 +154,10 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetInteger(std::string_view name, int value) {
     Prepare();
-    if (int i = Param(name, AnimatorParameterType::Int, "SetInteger"); i >= 0)
+    if (int i = Param(name, AnimatorParameterType::Int, "SetInteger"); i >= 0) {
         values_[static_cast<size_t>(i)] = static_cast<float>(value);
+        settled_ = false;
+    }
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -154,7 +167,10 @@ int Animator::GetInteger(std::string_view name) const {
 
 void Animator::SetFloat(std::string_view name, float value) {
     Prepare();
-    if (int i = Param(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) values_[static_cast<size_t>(i)] = value;
+    if (int i = Param(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) {
+        values_[static_cast<size_t>(i)] = value;
+        settled_ = false;
+    }
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -187,6 +203,7 @@ void Animator::Play(std::string_view name, float normalizedTime) {
 void Animator::Enter(int state, float time) {
     state_ = state;
     time_ = time;
+    settled_ = false;
 }
 
 bool Animator::Holds(const Transition& t) const {
@@ -220,8 +237,11 @@ void Animator::Step(float dt) {
         Enter(entry, 0);
     }
     bool moved = false;
-    // Any-state transitions take precedence over the current state's own.
-    for (int pass = 0; pass < 2 && !moved; ++pass) {
+    // Any-state transitions take precedence over the current state's own. When neither the
+    // state nor a parameter changed since a check that found none to take, and no transition
+    // waits on the clock, none can be taken now either.
+    const bool recheck = !settled_ || timedTransitions_;
+    for (int pass = 0; pass < 2 && !moved && recheck; ++pass) {
         for (const Transition& t : transitions_) {
             if ((pass == 0) != (t.from < 0) || !Holds(t)) continue;
             for (int i = 0; i < t.conditionCount; ++i) {
@@ -234,7 +254,10 @@ void Animator::Step(float dt) {
             break;
         }
     }
-    if (!moved) time_ += dt * speed_ * controller_->states[static_cast<size_t>(state_)].speed;
+    if (!moved) {
+        settled_ = true;
+        time_ += dt * speed_ * controller_->states[static_cast<size_t>(state_)].speed;
+    }
     Apply();
 }
 

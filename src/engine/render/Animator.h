@@ -89,6 +89,10 @@ private:
     std::vector<float> lengths_;
     bool prepared_ = false;
     bool bound_ = false;
+    // The last check found no transition to take and nothing changed since.
+    bool settled_ = false;
+    // Some transition waits on the state's clock (exit time), so every step checks again.
+    bool timedTransitions_ = false;
     int state_ = -1;
     float time_ = 0;
     float speed_ = 1;

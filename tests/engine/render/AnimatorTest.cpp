@@ -126,6 +126,43 @@ TEST_F(AnimatorLook, IntegerConditionsAndExitTimes) {
     EXPECT_TRUE(anim->IsInState("Idle"));
 }
 
+// Steps in which nothing changed take no transition; the next change of a parameter or of
+// the state (a jump with Play) is looked at again at once, and exit times keep counting.
+TEST_F(AnimatorLook, AQuietStretchStillAnswersTheNextChange) {
+    for (int i = 0; i < 5; ++i) anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Idle"));
+    anim->SetBool("Walk", true);
+    anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Walk"));
+    for (int i = 0; i < 5; ++i) anim->Step(0.02f);
+    // A jump back to idle while "Walk" still holds: the next step walks again.
+    anim->Play("Idle");
+    EXPECT_EQ(Shown(), "idle0");
+    anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Walk"));
+    // A trigger set and taken back between two steps changes nothing.
+    anim->SetBool("Walk", false);
+    anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Idle"));
+    anim->SetTrigger("Death");
+    anim->ResetTrigger("Death");
+    anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Idle"));
+    // Exit times count on with no parameter changing.
+    anim->SetTrigger("Spawn");
+    anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Spawn"));
+    for (int i = 0; i < 3; ++i) anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Spawn"));
+    for (int i = 0; i < 5; ++i) anim->Step(0.02f);  // past one pass of 0.1 s
+    EXPECT_TRUE(anim->IsInState("Idle"));
+    // A new controller starts over from its entry state and looks at its own transitions.
+    anim->SetController(controller);
+    anim->SetBool("Walk", true);
+    anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Walk"));
+}
+
 TEST_F(AnimatorLook, AnyStateTransitionDoesNotReenterItselfOnAHeldTrigger) {
     anim->SetTrigger("Spawn");
     anim->Step(0.02f);
