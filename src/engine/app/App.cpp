@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/Prefs.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 
@@ -80,13 +81,23 @@ void App::QuitOnSignals() {
 void App::Pause(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    // What every component stores on the way away (balances, records, timers) is one commit.
+    Prefs::Batch together;
     EachScene([paused](Scene& s) { s.BroadcastPause(paused); });
+    together.Commit();
 }
 
 void App::Quit() {
     if (quitting_) return;
     quitting_ = true;
-    EachScene([](Scene& s) { s.BroadcastQuit(); });
+    {
+        // What every component stores on the way out is one commit.
+        Prefs::Batch together;
+        EachScene([](Scene& s) { s.BroadcastQuit(); });
+        together.Commit();
+    }
+    // Whatever waits for the next write (keys of records already in their files) goes too.
+    Prefs::Flush();
     for (auto& h : quit_) h();
     stopRequested_ = true;
 }

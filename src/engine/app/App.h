@@ -25,10 +25,12 @@ public:
     void Frame(float realDelta, bool draw);
     // Application pause and resume (OnApplicationPause on every awoken component). While
     // paused the frames go on for real time only: game time stands still, as it does on a
-    // phone that switched away or plays a full-screen video over the game.
+    // phone that switched away or plays a full-screen video over the game. What the
+    // components store in their handlers is committed as one preference batch.
     void Pause(bool paused);
     bool paused() const { return paused_; }
-    // The player closed the game: OnApplicationQuit everywhere, then the loop stops.
+    // The player closed the game: OnApplicationQuit everywhere (what they store committed as
+    // one batch), every waiting preference change written, then the loop stops.
     void Quit();
     // From now on SIGTERM, SIGHUP and SIGINT close the game as the player would: the frame
     // that is running ends, then Quit. A second signal during the quit ends the process.

@@ -89,6 +89,13 @@ std::optional<std::string> FileStore::ReadText(std::string_view name) {
     return std::nullopt;
 }
 
+bool FileStore::Holds(std::string_view name, std::string_view text) {
+    if (!IsValidName(name) || DataDir::Get().empty()) return false;
+    // Bounded by the text itself: a longer file differs without being read.
+    BoundedFile::Result read = BoundedFile::Read(DataDir::PathOf(name), text.size());
+    return read.outcome == BoundedFile::Outcome::Read && read.text == text;
+}
+
 int FileStore::RemoveStaleTemporaries() {
     const std::string& folder = DataDir::Get();
     if (folder.empty()) return 0;

@@ -22,6 +22,9 @@ public:
     static std::optional<std::string> ReadText(std::string_view name);
     // Replaces the file with text atomically and durably; false (logged) when it could not.
     static bool WriteAtomic(std::string_view name, std::string_view text);
+    // True when the file is a regular file holding exactly text, so a writer about to write
+    // the same text again can leave it as it is (nothing is logged either way).
+    static bool Holds(std::string_view name, std::string_view text);
     // Deletes the file; an absent file is fine. False (logged) on a real failure.
     static bool Remove(std::string_view name);
     // The parsed file; a file that does not parse (truncated, garbled) is logged in one

@@ -85,16 +85,24 @@ struct PrefsStore {
     std::optional<float> lastFailureLog;  // Time::realtimeSinceStartup of the last line
     int failuresSinceLog = 0;
     bool simulateFailure = false;
+    // Key writes left before the simulated failure starts (negative: none planned).
+    int writesBeforeFailure = -1;
+    // Transactions committed since the process started.
+    std::uint64_t commits = 0;
     // The open batches, the keys they changed (set or deleted) and what runs after the
     // outermost one commits.
     int batchDepth = 0;
     std::set<std::string, std::less<>> batchKeys;
     bool batchDeleteAll = false;
+    // A Flush asked for inside the open batch: its commit takes what waits, changed or not.
+    bool batchFlush = false;
     std::vector<std::function<void(bool)>> afterCommit;
     // Changes waiting for their moment (SetIntLater), and since when the oldest has waited
     // (Time::realtimeSinceStartup).
     std::set<std::string, std::less<>> later;
     std::optional<float> laterSince;
+    // Changes that go with the next write, whenever that comes.
+    std::set<std::string, std::less<>> withNext;
 
     ~PrefsStore() { CloseDb(); }
 
@@ -113,22 +121,34 @@ struct PrefsStore {
         failuresSinceLog = 0;
         batchKeys.clear();
         batchDeleteAll = false;
+        batchFlush = false;
         later.clear();
         laterSince.reset();
+        withNext.clear();
     }
 
-    // What waits for its moment joins the changes about to be written.
+    // What waits for its moment or for the next write joins the changes about to be written.
     void TakeLater() {
-        if (later.empty()) return;
-        unsaved.merge(later);
-        later.clear();
-        laterSince.reset();
+        if (!later.empty()) {
+            unsaved.merge(later);
+            later.clear();
+            laterSince.reset();
+        }
+        if (!withNext.empty()) {
+            unsaved.merge(withNext);
+            withNext.clear();
+        }
     }
 
-    // Writes what waits for its moment; true when nothing waits any more.
+    bool NothingWaits() const { return later.empty() && withNext.empty(); }
+
+    // Writes what waits for its moment or the next write; true when nothing waits any more.
     bool FlushLater() {
-        if (batchDepth > 0) return true;
-        if (later.empty()) return unsaved.empty() && !unsavedDeleteAll;
+        if (batchDepth > 0) {
+            batchFlush = true;
+            return true;
+        }
+        if (NothingWaits()) return unsaved.empty() && !unsavedDeleteAll;
         const std::size_t earlier = unsaved.size();
         TakeLater();
         const bool stored = WriteWaiting(earlier);
@@ -319,6 +339,8 @@ struct PrefsStore {
     }
 
     bool Step(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
+        if (writesBeforeFailure == 0) simulateFailure = true;
+        if (writesBeforeFailure > 0) --writesBeforeFailure;
         int rc = simulateFailure ? SQLITE_FULL : statement ? sqlite3_step(statement) : SQLITE_MISUSE;
         if (statement) {
             sqlite3_reset(statement);
@@ -378,9 +400,14 @@ struct PrefsStore {
             batchKeys.emplace(key);
             return;
         }
-        if (unsaved.empty() && !unsavedDeleteAll && later.empty()) {
-            if (!WriteKey(key)) unsaved.emplace(key);
-            else SaveWatch::Saved();
+        if (unsaved.empty() && !unsavedDeleteAll && NothingWaits()) {
+            // A statement of its own is a transaction of its own.
+            if (!WriteKey(key)) {
+                unsaved.emplace(key);
+                return;
+            }
+            ++commits;
+            SaveWatch::Saved();
             return;
         }
         const std::size_t earlier = unsaved.size();
@@ -424,7 +451,10 @@ struct PrefsStore {
             ok = Exec("COMMIT");
             if (!ok) ReportFailure("commit", "*", Message());
         }
-        if (ok) return true;
+        if (ok) {
+            ++commits;
+            return true;
+        }
         Exec("ROLLBACK");
         for (const std::string& key : keys)
             if (auto it = cache.find(key); it != cache.end()) it->second.stored = false;
@@ -434,6 +464,11 @@ struct PrefsStore {
     // The outermost batch's commit: its changes and whatever else waits, in one transaction.
     // What fails waits with the other unsaved changes and is retried as one group.
     bool CommitBatch() {
+        // A batch that changed nothing writes nothing: what waits for its moment or the next
+        // write goes on waiting.
+        const bool flush = batchFlush;
+        batchFlush = false;
+        if (!flush && batchKeys.empty() && !batchDeleteAll && unsaved.empty() && !unsavedDeleteAll) return true;
         const std::size_t earlier = unsaved.size();
         TakeLater();
         for (const std::string& key : batchKeys) unsaved.insert(key);
@@ -472,6 +507,32 @@ struct PrefsStore {
         if (later.empty()) laterSince = Time::realtimeSinceStartup();
         // Looked up first: emplace would build the key's node before finding it waits already.
         if (!later.contains(key)) later.emplace(key);
+    }
+
+    // Marks key (set or deleted in the cache already) to go with the next write.
+    void WithNextWrite(std::string_view key) {
+        if (batchDepth > 0) {
+            batchKeys.emplace(key);
+            return;
+        }
+        if (unsaved.contains(key) || later.contains(key) || withNext.contains(key)) return;
+        withNext.emplace(key);
+    }
+
+    void SetWithNext(std::string_view key, PrefValue value) {
+        std::lock_guard lock(mutex);
+        EnsureOpen();
+        auto it = cache.find(key);
+        if (it != cache.end() && it->second.stored && it->second.value == value) return;
+        if (it == cache.end()) it = cache.emplace(std::string(key), CachedPref{}).first;
+        it->second.value = std::move(value);
+        it->second.stored = false;
+        WithNextWrite(key);
+    }
+
+    bool IsWaiting(std::string_view key) const {
+        return batchKeys.contains(key) || later.contains(key) || withNext.contains(key) || unsaved.contains(key) ||
+               (batchDepth > 0 && batchDeleteAll) || unsavedDeleteAll;
     }
 };
 
@@ -557,6 +618,7 @@ bool Prefs::Flush() {
 void Prefs::FlushIfDue() {
     PrefsStore& store = Store();
     std::lock_guard lock(store.mutex);
+    // What goes with the next write alone never makes one.
     if (!store.db || store.later.empty() || !store.laterSince) return;
     const float now = Time::realtimeSinceStartup();
     // A clock that went back (a reset between runs) counts as due.
@@ -592,13 +654,18 @@ void Prefs::DeleteAll() {
     store.unsaved.clear();
     store.later.clear();
     store.laterSince.reset();
+    store.withNext.clear();
     if (store.batchDepth > 0) {
         store.batchKeys.clear();
         store.batchDeleteAll = true;
         return;
     }
-    if (!store.Step(store.removeAll, "delete", "*")) store.unsavedDeleteAll = true;
-    else SaveWatch::Saved();
+    if (!store.Step(store.removeAll, "delete", "*")) {
+        store.unsavedDeleteAll = true;
+        return;
+    }
+    ++store.commits;
+    SaveWatch::Saved();
 }
 
 bool Prefs::HasUnsavedChanges() {
@@ -617,6 +684,40 @@ void Prefs::SimulateWriteFailureForTests(bool failing) {
     PrefsStore& store = Store();
     std::lock_guard lock(store.mutex);
     store.simulateFailure = failing;
+    store.writesBeforeFailure = -1;
+}
+
+void Prefs::SimulateWriteFailureAfterForTests(int keyWrites) {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    store.simulateFailure = false;
+    store.writesBeforeFailure = std::max(0, keyWrites);
+}
+
+std::uint64_t Prefs::CommitCount() {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    return store.commits;
+}
+
+void Prefs::SetIntWithNextWrite(std::string_view key, int value) {
+    Store().SetWithNext(key, static_cast<std::int64_t>(value));
+}
+
+void Prefs::DeleteKeyWithNextWrite(std::string_view key) {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    store.EnsureOpen();
+    auto it = store.cache.find(key);
+    if (it == store.cache.end()) return;
+    store.cache.erase(it);
+    store.WithNextWrite(key);
+}
+
+bool Prefs::IsWaiting(std::string_view key) {
+    PrefsStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    return store.IsWaiting(key);
 }
 
 nlohmann::ordered_json Prefs::Dump() {

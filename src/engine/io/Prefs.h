@@ -3,8 +3,9 @@
 // wallet, the wave index, the sound switches...). Kept in SQLite, one row per key, in
 // prefs.sqlite of the data folder. Every change is committed at once in its own
 // transaction (write-ahead log, synchronous=FULL), so a killed process loses nothing that
-// was set, except inside a Batch, whose changes are committed together at its end, and a
-// SetIntLater, which waits at most a second for its moment; reads
+// was set, except inside a Batch, whose changes are committed together at its end, a
+// SetIntLater, which waits at most a second for its moment, and a change made "with the
+// next write", which waits for any other change to be written; reads
 // come from an in-memory copy. A key keeps the type it was last set with:
 // reading it as another type gives the default. A file that is not a usable database is
 // moved aside (prefs.sqlite.corrupt-<unix time>), logged, and a fresh one is started.
@@ -56,8 +57,20 @@ public:
     // latest. For counts that change many times a second (coins picked up); a crash can
     // lose at most that last second of them. Inside a batch it joins the batch.
     static void SetIntLater(std::string_view key, int value);
-    // Writes every change that waits for its moment, in one transaction; true when nothing
-    // waits any more. Inside a batch the batch's commit takes them.
+    // A change that goes with the next one written: the getters see it at once, and it
+    // reaches the database in the transaction of the next change that is written (a batch,
+    // a purchase, the waiting coins' second), at a Flush or when the store closes; it never
+    // asks for a write of its own, so a crash can lose it. For keys whose loss costs nothing
+    // but harmless repeated work: a record's journal key once the record is in its file, the
+    // guard of a notice that is sent once. Inside a batch it joins the batch.
+    static void SetIntWithNextWrite(std::string_view key, int value);
+    static void DeleteKeyWithNextWrite(std::string_view key);
+    // True while a change of key has not reached the database: inside an open batch,
+    // waiting for its moment or for the next write, or refused by a full disk.
+    static bool IsWaiting(std::string_view key);
+    // Writes every change that waits for its moment or for the next write, in one
+    // transaction; true when nothing waits any more. Inside a batch the batch's commit
+    // takes them.
     static bool Flush();
     // Flush, when the oldest waiting change has waited kLaterSeconds of the unscaled clock.
     static void FlushIfDue();
@@ -75,6 +88,13 @@ public:
     static bool RetryUnsaved();
     // Makes every database write fail as a full disk would, until called with false.
     static void SimulateWriteFailureForTests(bool failing);
+    // Lets the next `keyWrites` key writes succeed and makes every one after them fail, as a
+    // disk that fills up in the middle of a transaction; SimulateWriteFailureForTests(false)
+    // ends it.
+    static void SimulateWriteFailureAfterForTests(int keyWrites);
+    // How many transactions this process has committed to a database file or memory store:
+    // each is one sync of the disk (a measure for tests and benchmarks).
+    static std::uint64_t CommitCount();
 
     // Every key in byte order with its value typed: ints as JSON integers, floats as JSON
     // numbers with a fraction (in their shortest exact form), strings as strings.

@@ -242,7 +242,9 @@ void EventManager::LogGemExhangeEvent(int wave, const std::string& packageType) 
 
 void EventManager::SendUserPropertyOnce(std::string_view guardKey, std::string_view property, std::string_view value) {
     if (vex::Prefs::HasKey(guardKey)) return;
-    vex::Prefs::SetInt(guardKey, 1);
+    // Sending the property again after a crash is harmless, so its guard needs no commit
+    // of its own.
+    vex::Prefs::SetIntWithNextWrite(guardKey, 1);
     Analytics::Get().SetUserProperty(property, value);
 }
 

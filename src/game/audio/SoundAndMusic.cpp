@@ -28,6 +28,8 @@ void SoundAndMusic::Awake() {
 }
 
 void SoundAndMusic::FirstRunPreferences() {
+    // A fresh start is stored as one: all of the first values, or none of them.
+    Storage::Transaction firstRun;
     const bool oldSave = vex::Prefs::GetInt(Constants::waveIndex) > 14 || vex::Prefs::GetInt(Constants::lastReachedWave) > 14;
     if (oldSave && vex::Prefs::GetInt(Constants::killedBossCount) <= 0) {
         vex::Log::Info("A save of an old version was found; starting afresh.");
@@ -40,6 +42,7 @@ void SoundAndMusic::FirstRunPreferences() {
     vex::Prefs::SetInt(Constants::sound, 1);
     vex::Prefs::SetFloat(Constants::hardness, 1.0f);
     vex::Prefs::SetInt(kFirstKey, 1);
+    firstRun.Commit();
 }
 
 void SoundAndMusic::RemoveLocalData() {

@@ -81,6 +81,8 @@ void Storage::ReplayJournal() {
     std::vector<std::string> done;
     for (const std::string& key : keys) {
         const std::string name = FileNameOfKey(key);
+        // A journal a full disk refused is not stored yet: its file follows once it is.
+        if (vex::Prefs::IsWaiting(key)) continue;
         std::optional<std::string> text = name.empty() ? std::nullopt : JournalText(name);
         if (!text) {
             // Not something this game wrote: dropped rather than written over a record.
@@ -88,14 +90,34 @@ void Storage::ReplayJournal() {
             done.push_back(key);
             continue;
         }
-        const bool written = text->empty() ? vex::FileStore::Remove(name) : vex::FileStore::WriteAtomic(name, *text);
+        // A file that holds the text already (a journal left by a crash after its file was
+        // written) is not written again.
+        const bool written = text->empty()                          ? vex::FileStore::Remove(name)
+                             : vex::FileStore::Holds(name, *text) ? true
+                                                                  : vex::FileStore::WriteAtomic(name, *text);
         // A record that could not be written keeps its key and is tried again later.
         if (written) done.push_back(key);
     }
-    if (done.empty()) return;
-    vex::Prefs::Batch drop;
-    for (const std::string& key : done) vex::Prefs::DeleteKey(key);
-    drop.Commit();
+    // The records are in their files, so the keys need no commit of their own: their drop
+    // goes with the next change written. A crash before it leaves keys that only write the
+    // same texts again; a plain save of one of these records meanwhile goes through the
+    // journal (see WriteRecord), so no stale key can outlive a newer file.
+    for (const std::string& key : done) vex::Prefs::DeleteKeyWithNextWrite(key);
+}
+
+bool Storage::Holds(const std::string& fileName, const std::string& text) {
+    if (const std::string key = JournalKey(fileName); vex::Prefs::HasKey(key)) {
+        // A journal not in the database yet stores nothing: the save goes its usual way.
+        if (vex::Prefs::IsWaiting(key)) return false;
+        std::optional<std::string> journal = JournalText(fileName);
+        return journal && *journal == text;
+    }
+    return vex::FileStore::Holds(fileName, text);
+}
+
+bool Storage::JournalUnsettled(const std::string& fileName) {
+    const std::string key = JournalKey(fileName);
+    return vex::Prefs::HasKey(key) || vex::Prefs::IsWaiting(key);
 }
 
 std::optional<nlohmann::ordered_json> Storage::ReadRecord(std::string_view filePath) {
@@ -118,12 +140,15 @@ std::optional<nlohmann::ordered_json> Storage::ReadRecord(std::string_view fileP
 bool Storage::WriteRecord(std::string_view filePath, const nlohmann::ordered_json& json) {
     const std::string name = FileNameOf(filePath);
     const std::string text = vex::Json::Dump(json);
+    // A record saved unchanged (on a pause, a quit, a reload) costs no write at all.
+    if (Holds(name, text)) return true;
     if (vex::Prefs::InBatch()) {
         Journal(name, text);
         return true;
     }
-    // A journal entry not yet written would otherwise overwrite this newer text later.
-    if (vex::Prefs::HasKey(JournalKey(name))) {
+    // A journal key not yet written to its file, or one whose drop has not reached the
+    // database, would otherwise overwrite this newer text at the next start.
+    if (JournalUnsettled(name)) {
         Transaction save;
         Journal(name, text);
         return save.Commit() && !vex::Prefs::HasKey(JournalKey(name));
@@ -137,7 +162,7 @@ void Storage::RemoveData(std::string_view filePath) {
         Journal(name, "");
         return;
     }
-    if (vex::Prefs::HasKey(JournalKey(name))) {
+    if (JournalUnsettled(name)) {
         Transaction removal;
         Journal(name, "");
         removal.Commit();

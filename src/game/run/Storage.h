@@ -19,7 +19,9 @@
 // written and their journal keys dropped. A journal key still there (a crash between the
 // two steps) is written to its file the next time any record is read, before its owner
 // sees it; until then it is what the record reads as. So after a crash at any instant the
-// player has both the payment and what it bought, or neither.
+// player has both the payment and what it bought, or neither. A dropped journal key needs
+// no commit of its own: the drop goes with the next change written. A record saved with
+// the text it already has is not written again.
 //
 // VEXGAME_RECORD(Type, field, ...) writes the to_json/from_json pair for a plain record over
 // ordered_json (nlohmann's own NON_INTRUSIVE macro only serves the unordered json type).
@@ -114,6 +116,10 @@ private:
     static void Journal(const std::string& fileName, const std::string& text);
     // The journal's text for a record when it holds a usable one.
     static std::optional<std::string> JournalText(const std::string& fileName);
+    // True when the record stands as text already: in its journal key, or with none in its file.
+    static bool Holds(const std::string& fileName, const std::string& text);
+    // True while the record's journal key is set, or its drop has not reached the database.
+    static bool JournalUnsettled(const std::string& fileName);
     static void LogWrongShape(std::string_view filePath, std::string_view reason);
 };
 

@@ -194,7 +194,8 @@ vex::Routine TutorialSystem::StepSequence(int state) {
 
 vex::Routine TutorialSystem::ClosingSequence() {
     if (!vex::Prefs::HasKey(Constants::tutorialCompletedLog)) {
-        vex::Prefs::SetInt(Constants::tutorialCompletedLog, 1);
+        // Harmless to send again after a crash: the guard goes with the next write.
+        vex::Prefs::SetIntWithNextWrite(Constants::tutorialCompletedLog, 1);
         vex::Analytics::Get().SetUserProperty("TutorialCompleted", "1");
     }
     co_await vex::WaitForSeconds(1.0f);

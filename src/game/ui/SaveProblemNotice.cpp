@@ -5,6 +5,7 @@
 #include "engine/io/FileStore.h"
 #include "engine/io/Prefs.h"
 #include "engine/time/Time.h"
+#include "game/run/Storage.h"
 
 namespace vexgame {
 
@@ -27,7 +28,8 @@ void SaveProblemNotice::Update() {
     const float now = vex::Time::realtimeSinceStartup();
     if (vex::Prefs::HasUnsavedChanges() && now >= nextRetry_) {
         nextRetry_ = now + kRetrySeconds;
-        vex::Prefs::RetryUnsaved();
+        // Records whose journal the disk took at last are written to their files now.
+        if (vex::Prefs::RetryUnsaved()) Storage::ReplayJournal();
     }
     Show(vex::Prefs::HasUnsavedChanges() || vex::FileStore::LastWriteFailed());
 }

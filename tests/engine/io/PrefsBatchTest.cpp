@@ -1,14 +1,19 @@
 // Preference batches: changes read back at once but reach the file only at the outermost
 // commit, all in one transaction, so a process killed before it keeps none of them and one
-// killed after it keeps all; nesting, deletions, the after-commit calls and the key prefix
-// listing.
+// killed after it keeps all; nesting, deletions, the after-commit calls, the changes that go
+// with the next write, the commits counted, a transaction cut short by a full disk, and the
+// key prefix listing.
+#include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/TempDir.h"
+#include "engine/time/Time.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <csignal>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <sys/wait.h>
@@ -17,6 +22,12 @@
 
 namespace vex {
 namespace {
+
+// Steps the unscaled clock by `seconds`, then lets the store write what is due.
+void FlushIfDueAfter(float seconds) {
+    for (int i = 0; i < 100; ++i) Time::BeginFrame(seconds / 100.0f, false);
+    Prefs::FlushIfDue();
+}
 
 class PrefsBatchTest : public ::testing::Test {
 protected:
@@ -161,6 +172,119 @@ TEST_F(PrefsBatchTest, ABatchAFullDiskRefusedWaitsWholeAndIsWrittenWhole) {
                               {"GemCount", "5"},
                               {"HeartCount", "3"},
                               {"Journal.TowerLevelDatas.json", "{}"}}));
+}
+
+// However many keys and inner batches it holds, a batch reaches the disk in one commit (one
+// sync); a batch that changed nothing costs none.
+TEST_F(PrefsBatchTest, ABatchIsOneCommit) {
+    Prefs::SetInt("Old", 1);
+    const std::uint64_t before = Prefs::CommitCount();
+    {
+        Prefs::Batch outer;
+        Prefs::SetInt("GemCount", 25);
+        Prefs::SetInt("WaveIndex", 3);
+        {
+            Prefs::Batch inner;
+            Prefs::SetFloat("Hardness", 1.5f);
+            Prefs::DeleteKey("Old");
+        }
+        Prefs::SetIntLater("CoinCount", 70);
+        Prefs::SetIntWithNextWrite("BossKillerLog", 1);
+        Prefs::SetString("Journal.TowerLevelDatas.json", "{}");
+        EXPECT_EQ(Prefs::CommitCount(), before);
+        EXPECT_TRUE(outer.Commit());
+    }
+    EXPECT_EQ(Prefs::CommitCount(), before + 1);
+    EXPECT_EQ(OnDisk(), (Rows{{"BossKillerLog", "1"},
+                              {"CoinCount", "70"},
+                              {"GemCount", "25"},
+                              {"Hardness", "1.5"},
+                              {"Journal.TowerLevelDatas.json", "{}"},
+                              {"WaveIndex", "3"}}));
+    { Prefs::Batch nothing; }
+    {
+        Prefs::Batch unchanged;
+        Prefs::SetInt("GemCount", 25);
+    }
+    EXPECT_EQ(Prefs::CommitCount(), before + 1) << "a batch that changed nothing writes nothing";
+}
+
+// The disk fills up in the middle of the batch's transaction, after two of its keys were
+// written: the transaction is rolled back, so the file holds nothing of the batch, the
+// failure is logged and reported to the after-commit calls, and the batch waits whole until
+// it can be written whole.
+TEST_F(PrefsBatchTest, ABatchThatFailsHalfwayLeavesNothingOfIt) {
+    Prefs::SetInt("GemCount", 10);
+    Prefs::SetInt("Level", 1);
+    const Rows before = OnDisk();
+    const std::uint64_t commits = Prefs::CommitCount();
+    Log::ClearCapture();
+    Prefs::SimulateWriteFailureAfterForTests(2);
+    std::vector<bool> reported;
+    {
+        Prefs::Batch purchase;
+        Prefs::SetInt("GemCount", 5);
+        Prefs::SetInt("Level", 2);
+        Prefs::SetString("Journal.TowerLevelDatas.json", "{\"level\":2}");
+        Prefs::SetFloat("Hardness", 2.0f);
+        Prefs::AfterCommit([&](bool stored) { reported.push_back(stored); });
+        EXPECT_FALSE(purchase.Commit());
+    }
+    EXPECT_EQ(OnDisk(), before) << "nothing of the batch is in the file";
+    EXPECT_EQ(Prefs::CommitCount(), commits);
+    EXPECT_EQ(reported, std::vector<bool>{false});
+    EXPECT_TRUE(Log::Contains("could not save key"));
+    EXPECT_TRUE(Prefs::HasUnsavedChanges());
+    EXPECT_TRUE(Prefs::IsWaiting("Level"));
+    EXPECT_EQ(Prefs::GetInt("Level"), 2) << "the game goes on with its values";
+
+    Prefs::SimulateWriteFailureForTests(false);
+    EXPECT_TRUE(Prefs::RetryUnsaved());
+    EXPECT_EQ(Prefs::CommitCount(), commits + 1);
+    EXPECT_EQ(OnDisk(), (Rows{{"GemCount", "5"}, {"Hardness", "2.0"}, {"Journal.TowerLevelDatas.json", "{\"level\":2}"},
+                              {"Level", "2"}}));
+}
+
+// Changes made "with the next write" never ask for a write of their own, however long they
+// wait, and go into the transaction of whatever is written next.
+TEST_F(PrefsBatchTest, ChangesWithTheNextWriteGoWithWhateverIsWrittenNext) {
+    struct Case {
+        const char* name;
+        std::function<void()> then;
+        bool written;
+        std::uint64_t commits;  // made by `then`
+    } cases[] = {
+        {"nothing yet", [] {}, false, 0},
+        {"not even minutes later", [] { FlushIfDueAfter(300.0f); }, false, 0},
+        {"with the next change stored", [] { Prefs::SetInt("WaveIndex", 4); }, true, 1},
+        {"with the next batch", [] { Prefs::Batch b; Prefs::SetInt("WaveIndex", 4); }, true, 1},
+        {"not with a batch that changed nothing", [] { Prefs::Batch b; }, false, 0},
+        {"with the waiting coins' second", [] { Prefs::SetIntLater("CoinCount", 9); FlushIfDueAfter(1.05f); }, true, 1},
+        {"on Flush", [] { Prefs::Flush(); }, true, 1},
+        {"on Close", [] { Prefs::Close(); }, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(dir_.path()));
+        Prefs::DeleteAll();
+        Prefs::SetString("Journal.PowerUpDatas.json", "{}");
+        Time::Reset();
+        Prefs::DeleteKeyWithNextWrite("Journal.PowerUpDatas.json");
+        Prefs::SetIntWithNextWrite("TutorialCompletedLog", 1);
+        EXPECT_FALSE(Prefs::HasKey("Journal.PowerUpDatas.json")) << "read at once";
+        EXPECT_EQ(Prefs::GetInt("TutorialCompletedLog"), 1);
+        EXPECT_TRUE(Prefs::IsWaiting("TutorialCompletedLog"));
+        EXPECT_FALSE(Prefs::HasUnsavedChanges()) << "waiting is not a failure";
+        const std::uint64_t commits = Prefs::CommitCount();
+        c.then();
+        EXPECT_EQ(Prefs::CommitCount() - commits, c.commits);
+        const Rows rows = OnDisk();
+        EXPECT_EQ(rows.contains("Journal.PowerUpDatas.json"), !c.written);
+        EXPECT_EQ(rows.contains("TutorialCompletedLog"), c.written);
+        EXPECT_EQ(Prefs::IsWaiting("TutorialCompletedLog"), !c.written);
+    }
+    Time::Reset();
 }
 
 TEST_F(PrefsBatchTest, KeysWithAPrefixComeInByteOrder) {

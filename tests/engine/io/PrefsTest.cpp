@@ -228,7 +228,9 @@ const LaterCase kLaterCases[] = {
     {"WithTheNextChangeStored", [] { Prefs::SetInt("WaveIndex", 4); }, 30},
     {"WithTheNextDeletion", [] { Prefs::DeleteKey("Music"); }, 30},
     {"WithABatch", [] { Prefs::Batch batch; Prefs::SetInt("WaveIndex", 4); }, 30},
+    {"NotWithABatchThatChangedNothing", [] { Prefs::Batch batch; Prefs::SetInt("Music", 1); }, std::nullopt},
     {"OnFlush", [] { Prefs::Flush(); }, 30},
+    {"OnFlushInABatchThatChangedNothing", [] { Prefs::Batch batch; Prefs::Flush(); }, 30},
     {"OnClose", [] { Prefs::Close(); }, 30},
     {"NotAfterDeleteAll", [] { Prefs::DeleteAll(); Prefs::Flush(); }, std::nullopt},
 };

@@ -1,11 +1,13 @@
 // A full disk in the middle of a run, in the real game scene: the player is told once on
 // screen, the store's log stays at a line a minute, the game goes on with its values, and
-// when space returns the waiting values reach the file and the banner goes.
+// when space returns the waiting values reach the file (a record bought meanwhile its own
+// file too) and the banner goes.
 #include "game/run/GameControllerTestFixture.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/FileStore.h"
 #include "game/currency/CurrencyController.h"
+#include "game/run/Storage.h"
 #include "game/ui/SaveProblemNotice.h"
 
 namespace vexgame::test {
@@ -60,6 +62,30 @@ TEST_F(SaveProblemNoticeTest, AFullDiskIsShownOnceAndTheCoinsReachTheDiskWhenSpa
     Prefs::Close();
     ASSERT_TRUE(Prefs::Open(dir_.path()));
     EXPECT_EQ(Prefs::GetInt(Constants::coinCount), coins) << "read back from the file";
+}
+
+// A purchase while the disk is full: its record stays in the journal, its file untouched (a
+// journal not stored is never written out), and once the notice's retry stores the journal
+// the file follows at once.
+TEST_F(SaveProblemNoticeTest, ARecordBoughtOnAFullDiskReachesItsFileWhenSpaceReturns) {
+    SetPlayedBefore();
+    LoadGame();
+    StepSeconds(1.0f);
+    Prefs::SimulateWriteFailureForTests(true);
+    {
+        Storage::Transaction purchase;
+        Prefs::SetInt(Constants::gemCount, 4);
+        Storage::SaveData(nlohmann::ordered_json{{"level", 2}}, "NoticeTestRecord");
+        EXPECT_FALSE(purchase.Commit());
+    }
+    StepSeconds(1.0f);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "NoticeTestRecord.json"));
+    Prefs::SimulateWriteFailureForTests(false);
+    StepSeconds(SaveProblemNotice::kRetrySeconds + 0.5f);
+    EXPECT_FALSE(Prefs::HasUnsavedChanges());
+    std::ifstream file(dir_ / "NoticeTestRecord.json");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, R"({"level":2})");
 }
 
 }  // namespace

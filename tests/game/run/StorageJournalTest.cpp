@@ -1,14 +1,18 @@
 // The record journal: inside a transaction a record waits in its journal key, committed
 // with the balances in one step, and its file follows; a process killed between the steps
 // finds the record in the journal at its next read (written to the file then, once), and a
-// journal entry never overwrites a newer save.
+// journal entry never overwrites a newer save. A purchase costs one commit: the journal key's
+// drop goes with the next write, and a record saved unchanged is not written at all.
 #include "game/run/Storage.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sqlite3.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,9 +88,39 @@ protected:
         ASSERT_TRUE(vex::Prefs::Open(dir_.path()));
     }
 
+    // What the file holds for the journal key right now, through a connection of its own:
+    // what a crash at this instant leaves.
+    std::optional<std::string> StoredJournal() const {
+        std::optional<std::string> out;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((dir_ / vex::Prefs::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* row = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &row, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(row, 1, kKey, -1, SQLITE_STATIC);
+                if (sqlite3_step(row) == SQLITE_ROW)
+                    out = std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+            }
+            sqlite3_finalize(row);
+        }
+        sqlite3_close(db);
+        return out;
+    }
+    // The record a start at this instant would read: the stored journal, else the file.
+    std::string WhatAStartReads() const {
+        if (std::optional<std::string> journal = StoredJournal()) return journal->empty() ? "<absent>" : *journal;
+        return FileText("TowerLevelDatas.json");
+    }
+    ino_t Inode(const std::string& name) const {
+        struct stat info {};
+        return ::stat((dir_ / name).c_str(), &info) == 0 ? info.st_ino : 0;
+    }
+
     vex::test::TempDir dir_;
     std::string saved_;
 };
+
+constexpr const char* kLevel2 = R"({"ID":"ArrowTower","towerLevel":2})";
+constexpr const char* kLevel3 = R"({"ID":"ArrowTower","towerLevel":3})";
 
 TEST_F(StorageJournalTest, InsideATransactionTheRecordWaitsInItsJournalUntilTheCommit) {
     ASSERT_TRUE(Storage::SaveData(Levels{"ArrowTower", 1}, kRecord));
@@ -217,6 +251,99 @@ TEST_F(StorageJournalTest, WhatIsAnnouncedAfterTheCommitRunsOnlyOnceItIsStored) 
     Storage::AfterCommit([&] { order.push_back("outside: at once"); });
     // The file is written by the first after-commit call, the record's own.
     EXPECT_EQ(order, (std::vector<std::string>{"bought", "announced with key 0", "outside: at once"}));
+}
+
+TEST_F(StorageJournalTest, APurchaseIsOneCommitAndItsJournalKeyGoesWithTheNextWrite) {
+    vex::Prefs::SetInt("GemCount", 10);
+    ASSERT_TRUE(Storage::SaveData(Levels{"ArrowTower", 1}, kRecord));
+    const std::uint64_t before = vex::Prefs::CommitCount();
+    {
+        Storage::Transaction purchase;
+        vex::Prefs::SetInt("GemCount", 5);
+        Storage::SaveData(Levels{"ArrowTower", 2}, kRecord);
+        EXPECT_TRUE(purchase.Commit());
+    }
+    EXPECT_EQ(vex::Prefs::CommitCount(), before + 1) << "the drop of the journal key waits";
+    EXPECT_EQ(FileText("TowerLevelDatas.json"), kLevel2);
+    EXPECT_FALSE(vex::Prefs::HasKey(kKey));
+    EXPECT_EQ(StoredJournal(), kLevel2) << "still stored, and the same as the file";
+    vex::Prefs::SetInt("WaveIndex", 1);
+    EXPECT_EQ(vex::Prefs::CommitCount(), before + 2);
+    EXPECT_EQ(StoredJournal(), std::nullopt) << "dropped with the next write";
+}
+
+// A plain save of a record whose journal key's drop still waits goes through the journal
+// itself: otherwise a crash would leave the older journal text to be written over the newer
+// file at the next start. The child dies without any quit handling right after the save.
+TEST_F(StorageJournalTest, APlainSaveWhileTheJournalDropWaitsIsWhatTheNextStartReads) {
+    ASSERT_TRUE(Storage::SaveData(Levels{"ArrowTower", 1}, kRecord));
+    vex::Prefs::Close();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!vex::Prefs::Open(dir_.path())) ::_exit(3);
+        {
+            Storage::Transaction purchase;
+            vex::Prefs::SetInt("GemCount", 5);
+            Storage::SaveData(Levels{"ArrowTower", 2}, kRecord);
+        }
+        if (!Storage::SaveData(Levels{"ArrowTower", 3}, kRecord)) ::_exit(4);
+        ::_exit(kKilled);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), kKilled);
+    ASSERT_TRUE(vex::Prefs::Open(dir_.path()));
+    EXPECT_EQ(Storage::GetData<Levels>(kRecord), (Levels{"ArrowTower", 3}));
+    EXPECT_EQ(FileText("TowerLevelDatas.json"), kLevel3);
+}
+
+// The journal key's drop is refused by a full disk: a plain save then must not write its file
+// beside the stale journal (a start would write that over it); it waits in the journal, and
+// once the disk takes writes again the newest save is stored.
+TEST_F(StorageJournalTest, APlainSaveWhileAFullDiskHoldsBackTheJournalDropIsNeverUndone) {
+    ASSERT_TRUE(Storage::SaveData(Levels{"ArrowTower", 1}, kRecord));
+    {
+        Storage::Transaction purchase;
+        vex::Prefs::SetInt("GemCount", 5);
+        Storage::SaveData(Levels{"ArrowTower", 2}, kRecord);
+    }
+    vex::Prefs::SimulateWriteFailureForTests(true);
+    vex::Prefs::SetInt("WaveIndex", 1);  // refused, and the drop with it
+    ASSERT_EQ(StoredJournal(), kLevel2);
+    EXPECT_FALSE(Storage::SaveData(Levels{"ArrowTower", 3}, kRecord)) << "it must go through the refused journal";
+    EXPECT_EQ(Storage::GetData<Levels>(kRecord), (Levels{"ArrowTower", 3})) << "the game goes on with its record";
+    EXPECT_EQ(WhatAStartReads(), kLevel2) << "the last stored record stands, whole";
+    EXPECT_EQ(FileText("TowerLevelDatas.json"), kLevel2) << "a journal not stored yet is not written to its file";
+    vex::Prefs::SimulateWriteFailureForTests(false);
+    EXPECT_TRUE(vex::Prefs::RetryUnsaved());
+    Storage::ReplayJournal();
+    EXPECT_EQ(WhatAStartReads(), kLevel3);
+    Reopen();
+    EXPECT_EQ(Storage::GetData<Levels>(kRecord), (Levels{"ArrowTower", 3}));
+}
+
+TEST_F(StorageJournalTest, ARecordSavedUnchangedIsNotWrittenAgain) {
+    ASSERT_TRUE(Storage::SaveData(Levels{"ArrowTower", 2}, kRecord));
+    const ino_t first = Inode("TowerLevelDatas.json");
+    ASSERT_NE(first, 0u);
+    const std::uint64_t commits = vex::Prefs::CommitCount();
+    EXPECT_TRUE(Storage::SaveData(Levels{"ArrowTower", 2}, kRecord));
+    {
+        Storage::Transaction pause;
+        EXPECT_TRUE(Storage::SaveData(Levels{"ArrowTower", 2}, kRecord));
+        EXPECT_FALSE(vex::Prefs::HasKey(kKey)) << "nothing to journal";
+    }
+    EXPECT_EQ(Inode("TowerLevelDatas.json"), first) << "the file was not replaced";
+    EXPECT_EQ(vex::Prefs::CommitCount(), commits);
+
+    // A file changed behind the game's back is written again.
+    std::ofstream(dir_ / "TowerLevelDatas.json") << R"({"ID":"ArrowTower","towerLevel":9})";
+    EXPECT_TRUE(Storage::SaveData(Levels{"ArrowTower", 2}, kRecord));
+    EXPECT_EQ(FileText("TowerLevelDatas.json"), kLevel2);
+    EXPECT_TRUE(Storage::SaveData(Levels{"ArrowTower", 3}, kRecord));
+    EXPECT_EQ(FileText("TowerLevelDatas.json"), kLevel3);
 }
 
 }  // namespace
