@@ -16,6 +16,7 @@
 
 #include "engine/app/App.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Prefs.h"
@@ -94,6 +95,11 @@ void BM_DrawMidWaveFrame(benchmark::State& state) {
     if (!vexbench::StartEngine(state)) return;
     StartGame();
     Play(90 * 60);
+    // The first drawn frame rasterises every picture it shows.
+    const auto first = std::chrono::steady_clock::now();
+    vex::Renderer::DrawFrame();
+    state.counters["firstFrameMs"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
     for (auto _ : state) {
         state.PauseTiming();
         Play(1);
@@ -102,6 +108,11 @@ void BM_DrawMidWaveFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // How many of the last frame's draws the kept static layer stood for.
+    if (auto* sdl = dynamic_cast<vex::SdlRenderBackend*>(vex::Renderer::backend())) {
+        state.counters["draws"] = sdl->stats().drawCalls;
+        state.counters["fromLayer"] = sdl->cachedDraws();
+    }
     EndGame();
 }
 BENCHMARK(BM_DrawMidWaveFrame)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
 // Drawing cost of a busy battlefield on the software renderer: 500 sprites (a third of them
 // turned) and 50 world texts on the 1080 x 1920 portrait screen, drawn into the off-screen
-// surface headless runs use. Reports frames per second.
+// surface headless runs use. Reports frames per second. And the cost of a screenshot.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/sdl/SdlRenderBackend.h"
 
 using namespace vex;
 
@@ -60,6 +62,8 @@ void BuildScene(int sprites, int texts) {
     }
 }
 
+// The third argument 1 draws every sprite every frame (the static layer switched off); 0
+// lets the unchanging field come from the kept picture, as a steady game's ground does.
 void BM_DrawBattlefield(benchmark::State& state) {
     const int sprites = static_cast<int>(state.range(0));
     const int texts = static_cast<int>(state.range(1));
@@ -67,6 +71,8 @@ void BM_DrawBattlefield(benchmark::State& state) {
         state.SkipWithError("no off-screen renderer");
         return;
     }
+    if (state.range(2) != 0)
+        if (auto* sdl = dynamic_cast<SdlRenderBackend*>(Renderer::backend())) sdl->SetStaticLayerCache(false);
     BuildScene(sprites, texts);
     Renderer::DrawFrame();  // warm the texture caches
     for (auto _ : state) {
@@ -80,7 +86,12 @@ void BM_DrawBattlefield(benchmark::State& state) {
     Sprites::Reset();
     Fonts::Reset();
 }
-BENCHMARK(BM_DrawBattlefield)->Args({500, 50})->Args({100, 10})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawBattlefield)
+    ->Args({500, 50, 1})
+    ->Args({100, 10, 1})
+    ->Args({500, 50, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The null backend: what the draw list and the renderers cost without rasterising.
 void BM_DrawListOnly(benchmark::State& state) {
@@ -98,6 +109,32 @@ void BM_DrawListOnly(benchmark::State& state) {
     Fonts::Reset();
 }
 BENCHMARK(BM_DrawListOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Writing the battlefield's frame as a PNG (what each `screenshot` of a headless script
+// costs after drawing): reading the pixels back, encoding, writing the file.
+void BM_SaveScreenshot(benchmark::State& state) {
+    if (!Renderer::InitOffscreen(1080, 1920)) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    BuildScene(500, 50);
+    Renderer::DrawFrame();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vexmoor-bench-shot.png";
+    for (auto _ : state) {
+        if (!Renderer::backend()->SavePng(file.string())) {
+            state.SkipWithError("the screenshot was not written");
+            break;
+        }
+    }
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file, ec));
+    std::filesystem::remove(file, ec);
+    SceneManager::Reset();
+    Renderer::Shutdown();
+    Sprites::Reset();
+    Fonts::Reset();
+}
+BENCHMARK(BM_SaveScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
