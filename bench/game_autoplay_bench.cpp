@@ -4,7 +4,8 @@
 // on a fresh data folder, so the player buys towers and fights the first waves.
 //
 // With the heap counter: the allocations per frame over a steady minute of that play (after
-// a first minute in which pools, caches and buffers grow), towers firing and power-ups used.
+// a first minute in which pools, caches and buffers grow), towers firing and power-ups used;
+// also the same without the frames in which the player bought something.
 // And the drawing of a mid-wave frame of that play on the 1080 x 1920 software renderer.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Prefs.h"
+#include "game/currency/CurrencyController.h"
 #include "game/run/Constants.h"
 #include "game/scenes/AutoPlayer.h"
 #include "game/scenes/GameScene.h"
@@ -78,13 +80,31 @@ void BM_AutoplaySteadyMinuteAllocations(benchmark::State& state) {
     Play(60 * 60);  // the first minute: pools and buffers grow
     long long allocations = 0;
     long long frames = 0;
+    // Frames in which the player spent coins or gems (a tower, a level, a power-up): the
+    // purchase writes the saved game, which is not steady play.
+    long long purchaseAllocations = 0;
+    long long purchaseFrames = 0;
     for (auto _ : state) {
-        const long long before = vexbench::AllocationCount();
-        Play(60 * 60);
-        allocations += vexbench::AllocationCount() - before;
+        for (int i = 0; i < 60 * 60; ++i) {
+            const vexgame::CurrencyController* wallet = vexgame::CurrencyController::instance;
+            const int coins = wallet ? wallet->targetCoinCount : 0;
+            const int gems = wallet ? wallet->targetGemCount : 0;
+            const long long before = vexbench::AllocationCount();
+            vex::App::Get().Frame(kStep, false);
+            const long long made = vexbench::AllocationCount() - before;
+            allocations += made;
+            wallet = vexgame::CurrencyController::instance;
+            if (wallet && (wallet->targetCoinCount < coins || wallet->targetGemCount < gems)) {
+                purchaseAllocations += made;
+                ++purchaseFrames;
+            }
+        }
         frames += 60 * 60;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocs_per_frame_outside_purchases"] =
+        static_cast<double>(allocations - purchaseAllocations) / static_cast<double>(frames - purchaseFrames);
+    state.counters["purchase_frames"] = static_cast<double>(purchaseFrames);
     EndGame();
 }
 BENCHMARK(BM_AutoplaySteadyMinuteAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);

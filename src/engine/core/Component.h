@@ -17,8 +17,12 @@
 // Routines started by a component are stopped when its object is deactivated or it is
 // destroyed; disabling only the component leaves them running. Delayed calls (Invoke) run
 // on scaled time until cancelled or the component is destroyed.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -92,5 +96,45 @@ private:
     // The per-frame hooks its type turned out not to have (bits of Scene::Phase).
     unsigned char hookless_ = 0;
 };
+
+// A component seen as a T (null when it is none), as dynamic_cast answers. The answer
+// depends only on the component's concrete type, so it is remembered per concrete type:
+// lookups by type (GetComponent and the interface's walks over every object) ask it of
+// every component many times a frame, and a dynamic_cast that misses walks the whole
+// class tree comparing type names.
+template <class T> T* ComponentCast(Component* c);
+template <class T> const T* ComponentCast(const Component* c) {
+    return ComponentCast<const T>(const_cast<Component*>(c));
+}
+
+namespace castmemo {
+inline constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+inline constexpr std::size_t kSlots = 32;
+struct Entry {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = kNone;  // from the Component part to the T part; kNone: not a T
+};
+inline std::size_t Slot(const std::type_info* type) {
+    const auto p = reinterpret_cast<std::uintptr_t>(type);
+    return ((p >> 4) ^ (p >> 9)) & (kSlots - 1);
+}
+}  // namespace castmemo
+
+template <class T> T* ComponentCast(Component* c) {
+    using U = std::remove_const_t<T>;
+    if (!c) return nullptr;
+    // One small table per T and thread: a concrete type's answer, or a slot another type took.
+    static thread_local castmemo::Entry memo[castmemo::kSlots];
+    const std::type_info* type = &typeid(*c);
+    castmemo::Entry& e = memo[castmemo::Slot(type)];
+    if (e.type != type) {
+        U* u = dynamic_cast<U*>(c);
+        e.type = type;
+        e.offset = u ? reinterpret_cast<char*>(u) - reinterpret_cast<char*>(c) : castmemo::kNone;
+        return u;
+    }
+    if (e.offset == castmemo::kNone) return nullptr;
+    return reinterpret_cast<U*>(reinterpret_cast<char*>(c) + e.offset);
+}
 
 }  // namespace vex

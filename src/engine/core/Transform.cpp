@@ -61,15 +61,20 @@ Affine3 Affine3::Inverse() const {
 
 Affine3 Affine3::TRS(Vector3 t, Vector3 e, Vector3 s) {
     // Rotation applied about z first, then x, then y: R = Ry * Rx * Rz.
-    float cx = std::cos(e.x * kDeg2Rad), sx = std::sin(e.x * kDeg2Rad);
-    float cy = std::cos(e.y * kDeg2Rad), sy = std::sin(e.y * kDeg2Rad);
-    float cz = std::cos(e.z * kDeg2Rad), sz = std::sin(e.z * kDeg2Rad);
     float R[3][3];
     if (e.x == 0 && e.y == 0) {
+        // Turned about z alone (nearly every object); unturned, no trigonometry at all.
+        // (sin keeps the sign of a zero angle, so the matrix is the same to the bit.)
+        const bool turned = e.z != 0;
+        const float cz = turned ? std::cos(e.z * kDeg2Rad) : 1.0f;
+        const float sz = turned ? std::sin(e.z * kDeg2Rad) : e.z * kDeg2Rad;
         R[0][0] = cz; R[0][1] = -sz; R[0][2] = 0;
         R[1][0] = sz; R[1][1] = cz; R[1][2] = 0;
         R[2][0] = 0; R[2][1] = 0; R[2][2] = 1;
     } else {
+        const float cx = std::cos(e.x * kDeg2Rad), sx = std::sin(e.x * kDeg2Rad);
+        const float cy = std::cos(e.y * kDeg2Rad), sy = std::sin(e.y * kDeg2Rad);
+        const float cz = std::cos(e.z * kDeg2Rad), sz = std::sin(e.z * kDeg2Rad);
         R[0][0] = cy * cz + sy * sx * sz; R[0][1] = -cy * sz + sy * sx * cz; R[0][2] = sy * cx;
         R[1][0] = cx * sz;                R[1][1] = cx * cz;                 R[1][2] = -sx;
         R[2][0] = -sy * cz + cy * sx * sz; R[2][1] = sy * sz + cy * sx * cz; R[2][2] = cy * cx;
@@ -101,8 +106,18 @@ const Affine3& Transform::localToWorld() const {
         Affine3 local = Affine3::TRS(localPosition_, localEuler_, localScale_);
         world_ = parent_ ? parent_->localToWorld() * local : local;
         dirty_ = false;
+        inverseKept_ = false;
     }
     return world_;
+}
+
+const Affine3& Transform::worldToLocal() const {
+    const Affine3& w = localToWorld();
+    if (!inverseKept_) {
+        inverse_ = w.Inverse();
+        inverseKept_ = true;
+    }
+    return inverse_;
 }
 
 // A transform already waiting to be recomputed has every descendant waiting too (reading a

@@ -42,10 +42,12 @@ public:
     Vector3 lossyScale() const;
 
     Vector3 TransformPoint(Vector3 p) const { return localToWorld().MultiplyPoint(p); }
-    Vector3 InverseTransformPoint(Vector3 p) const { return localToWorld().Inverse().MultiplyPoint(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocal().MultiplyPoint(p); }
     Vector3 TransformVector(Vector3 v) const { return localToWorld().MultiplyVector(v); }
-    Vector3 InverseTransformVector(Vector3 v) const { return localToWorld().Inverse().MultiplyVector(v); }
+    Vector3 InverseTransformVector(Vector3 v) const { return worldToLocal().MultiplyVector(v); }
     const Affine3& localToWorld() const;
+    // The inverse of localToWorld, kept until this transform or a parent moves.
+    const Affine3& worldToLocal() const;
 
     Transform* parent() const { return parent_; }
     Transform* root() const;
@@ -79,7 +81,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Affine3 world_{};
+    mutable Affine3 inverse_{};
     mutable bool dirty_ = true;
+    mutable bool inverseKept_ = false;
     uint32_t version_ = 1;
 };
 

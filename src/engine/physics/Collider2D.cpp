@@ -9,7 +9,7 @@
 namespace vex {
 
 Collider2D::~Collider2D() {
-    if (proxy_ >= 0) PhysicsWorld::Instance().Remove(this);
+    if (registryIndex_ >= 0) PhysicsWorld::Instance().Remove(this);
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
@@ -24,13 +24,13 @@ void Collider2D::OnEnable() { PhysicsWorld::Instance().Add(this); }
 void Collider2D::OnDisable() { PhysicsWorld::Instance().Remove(this); }
 
 void Collider2D::ShapeChanged() {
-    if (proxy_ >= 0) Refresh();
+    if (registryIndex_ >= 0) Refresh();
 }
 
 void Collider2D::Refresh() {
     const Vector2 previousCentre = shape_.centre;
-    shape_ = ComputeShape(transform()->localToWorld());
-    syncedVersion_ = transform()->version();
+    shape_ = ComputeShape(placedBy_->localToWorld());
+    syncedVersion_ = placedBy_->version();
     PhysicsWorld::Instance().Place(this, std::isfinite(previousCentre.x) && std::isfinite(previousCentre.y)
                                              ? previousCentre
                                              : shape_.centre);

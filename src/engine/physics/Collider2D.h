@@ -13,6 +13,7 @@
 namespace vex {
 
 struct Affine3;
+class Transform;
 
 class Collider2D : public Component {
 public:
@@ -27,7 +28,7 @@ public:
     // The shape in world space as of the last sync (or of the moment it was enabled).
     const ColliderShape& shape() const { return shape_; }
     // True while the collider takes part in queries.
-    bool inWorld() const { return proxy_ >= 0; }
+    bool inWorld() const { return registryIndex_ >= 0; }
     // Exact test of a world point against shape(); the touch check of a single collider.
     bool OverlapPoint(Vector2 point) const { return inWorld() && shape_.ContainsPoint(point); }
     // Rises every time a collider is enabled; queries report colliders in this order.
@@ -45,15 +46,18 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    // Recomputes shape() from the transform and moves the body there.
+    // Recomputes shape() from the transform and moves its entry in the world there.
     void Refresh();
 
     Vector2 offset_{};
     ColliderShape shape_{};
-    int proxy_ = -1;  // its entry in the world's tree while it takes part in queries
+    int proxy_ = -1;  // its entry in the world's tree (boxes, big circles), or -1
+    int cell_ = -1;   // its grid cell (small circles), or -1
+    int slot_ = -1;   // its place in that cell's list
     uint64_t queryOrder_ = 0;
     uint32_t syncedVersion_ = 0;
-    int registryIndex_ = -1;
+    const Transform* placedBy_ = nullptr;  // its object's transform, kept while in the world
+    int registryIndex_ = -1;  // its place in the world's list while it takes part in queries
 };
 
 }  // namespace vex

@@ -36,17 +36,14 @@ Vector2 ColliderShape::ToWorldDirection(Vector2 local) const {
 }
 
 bool ColliderShape::ContainsPoint(Vector2 p) const {
-    if (kind == Kind::Circle) return (p - centre).SqrMagnitude() <= radius * radius;
+    if (kind == Kind::Circle) return CircleHoldsPoint(centre, radius, p);
     Vector2 l = ToLocal(p);
     return std::fabs(l.x) <= halfExtents.x && std::fabs(l.y) <= halfExtents.y;
 }
 
 bool ColliderShape::OverlapsCircle(Vector2 circleCentre, float circleRadius) const {
     float r = std::fabs(circleRadius);
-    if (kind == Kind::Circle) {
-        float sum = radius + r;
-        return (circleCentre - centre).SqrMagnitude() <= sum * sum;
-    }
+    if (kind == Kind::Circle) return CircleMeetsCircle(centre, radius, circleCentre, r);
     // Nearest point of the box to the circle's centre, in the box's frame.
     Vector2 l = ToLocal(circleCentre);
     Vector2 nearest{Mathf::Clamp(l.x, -halfExtents.x, halfExtents.x), Mathf::Clamp(l.y, -halfExtents.y, halfExtents.y)};

@@ -30,6 +30,17 @@ struct ColliderShape {
     // The smallest axis-aligned box around the shape.
     void Bounds(Vector2& lower, Vector2& upper) const;
 
+    // The circle tests themselves, for callers that keep circles as bare numbers (the
+    // physics world's grid): the same answers as the shape's own tests, to the last bit.
+    // `radius` is the circle's (not negative), `otherRadius` the query's, already made positive.
+    static bool CircleMeetsCircle(Vector2 centre, float radius, Vector2 otherCentre, float otherRadius) {
+        float sum = radius + otherRadius;
+        return (otherCentre - centre).SqrMagnitude() <= sum * sum;
+    }
+    static bool CircleHoldsPoint(Vector2 centre, float radius, Vector2 p) {
+        return (p - centre).SqrMagnitude() <= radius * radius;
+    }
+
 private:
     // World point to the box's own frame (relative to its centre).
     Vector2 ToLocal(Vector2 p) const;

@@ -24,6 +24,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Prepare() {
     if (prepared_ || !controller_) return;
     prepared_ = true;
+    settled_ = false;
     const AnimatorController& c = *controller_;
     values_.clear();
     for (auto& p : c.parameters) values_.push_back(p.type == AnimatorParameterType::Trigger ? 0.0f : p.defaultValue);
@@ -58,6 +59,17 @@ void Animator::Prepare() {
         r.canTransitionToSelf = t.canTransitionToSelf;
         transitions_.push_back(r);
     }
+    anyTransitions_.clear();
+    ownTransitions_.clear();
+    ownFirst_.assign(c.states.size() + 1, 0);
+    for (size_t i = 0; i < transitions_.size(); ++i)
+        if (transitions_[i].from < 0) anyTransitions_.push_back(static_cast<int>(i));
+    for (size_t state = 0; state < c.states.size(); ++state) {
+        ownFirst_[state] = static_cast<int>(ownTransitions_.size());
+        for (size_t i = 0; i < transitions_.size(); ++i)
+            if (transitions_[i].from == static_cast<int>(state)) ownTransitions_.push_back(static_cast<int>(i));
+    }
+    ownFirst_[c.states.size()] = static_cast<int>(ownTransitions_.size());
     lengths_.clear();
     for (auto& s : c.states) {
         float len = s.length;
@@ -76,9 +88,14 @@ void Animator::Prepare() {
 void Animator::Rebind() {
     bound_ = true;
     bindings_.clear();
+    bindingFirst_.clear();
     if (!controller_) return;
+    size_t tracks = 0;
+    for (auto& s : controller_->states) tracks += s.tracks.size();
+    bindings_.reserve(tracks);
+    bindingFirst_.reserve(controller_->states.size());
     for (auto& s : controller_->states) {
-        std::vector<Binding> row;
+        bindingFirst_.push_back(static_cast<int>(bindings_.size()));
         for (auto& tr : s.tracks) {
             Binding b;
             Transform* t = tr.target.empty() ? transform() : transform()->Find(tr.target);
@@ -91,9 +108,8 @@ void Animator::Rebind() {
             }
             if (!tr.frames.empty()) b.frames = &tr.frames;
             else if (!tr.spriteSet.empty()) b.frames = &Sprites::GetSet(tr.spriteSet);
-            row.push_back(b);
+            bindings_.push_back(b);
         }
-        bindings_.push_back(std::move(row));
     }
 }
 
@@ -117,12 +133,12 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, const cha
 
 void Animator::SetTrigger(std::string_view name) {
     Prepare();
-    if (int i = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) values_[static_cast<size_t>(i)] = 1;
+    if (int i = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) Write(i, 1);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     Prepare();
-    if (int i = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) values_[static_cast<size_t>(i)] = 0;
+    if (int i = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) Write(i, 0);
 }
 
 bool Animator::GetTrigger(std::string_view name) const {
@@ -133,7 +149,7 @@ bool Animator::GetTrigger(std::string_view name) const {
 void Animator::SetBool(std::string_view name, bool value) {
     Prepare();
     if (int i = Param(name, AnimatorParameterType::Bool, "SetBool"); i >= 0)
-        values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+        Write(i, value ? 1.0f : 0.0f);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -144,7 +160,7 @@ bool Animator::GetBool(std::string_view name) const {
 void Animator::SetInteger(std::string_view name, int value) {
     Prepare();
     if (int i = Param(name, AnimatorParameterType::Int, "SetInteger"); i >= 0)
-        values_[static_cast<size_t>(i)] = static_cast<float>(value);
+        Write(i, static_cast<float>(value));
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -154,7 +170,7 @@ int Animator::GetInteger(std::string_view name) const {
 
 void Animator::SetFloat(std::string_view name, float value) {
     Prepare();
-    if (int i = Param(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) values_[static_cast<size_t>(i)] = value;
+    if (int i = Param(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) Write(i, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -184,9 +200,17 @@ void Animator::Play(std::string_view name, float normalizedTime) {
     Apply();
 }
 
+void Animator::Write(int parameter, float value) {
+    float& slot = values_[static_cast<size_t>(parameter)];
+    if (slot == value) return;  // the same value lets nothing new hold
+    slot = value;
+    settled_ = false;
+}
+
 void Animator::Enter(int state, float time) {
     state_ = state;
     time_ = time;
+    settled_ = false;
 }
 
 bool Animator::Holds(const Transition& t) const {
@@ -220,20 +244,30 @@ void Animator::Step(float dt) {
         Enter(entry, 0);
     }
     bool moved = false;
-    // Any-state transitions take precedence over the current state's own.
-    for (int pass = 0; pass < 2 && !moved; ++pass) {
-        for (const Transition& t : transitions_) {
-            if ((pass == 0) != (t.from < 0) || !Holds(t)) continue;
-            for (int i = 0; i < t.conditionCount; ++i) {
-                const Condition& c = conditions_[static_cast<size_t>(t.firstCondition + i)];
+    // Settled: the last step found no transition holding in this state with these parameters,
+    // so only those that wait for an exit time can have come to hold since.
+    const bool settled = settled_;
+    auto take = [this, &moved, settled](const int* first, const int* last) {
+        for (const int* i = first; i != last; ++i) {
+            const Transition& t = transitions_[static_cast<size_t>(*i)];
+            if ((settled && !t.hasExitTime) || !Holds(t)) continue;
+            for (int k = 0; k < t.conditionCount; ++k) {
+                const Condition& c = conditions_[static_cast<size_t>(t.firstCondition + k)];
                 if (controller_->parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
-                    values_[static_cast<size_t>(c.parameter)] = 0;
+                    Write(c.parameter, 0);
             }
             Enter(t.to, 0);
             moved = true;
-            break;
+            return;
         }
+    };
+    // Any-state transitions take precedence over the current state's own.
+    take(anyTransitions_.data(), anyTransitions_.data() + anyTransitions_.size());
+    if (!moved) {
+        const int* own = ownTransitions_.data();
+        take(own + ownFirst_[static_cast<size_t>(state_)], own + ownFirst_[static_cast<size_t>(state_) + 1]);
     }
+    if (!moved) settled_ = true;
     if (!moved) time_ += dt * speed_ * controller_->states[static_cast<size_t>(state_)].speed;
     Apply();
 }
@@ -242,7 +276,7 @@ void Animator::Apply() {
     if (!controller_ || state_ < 0) return;
     if (!bound_) Rebind();
     const AnimatorState& s = controller_->states[static_cast<size_t>(state_)];
-    const auto& row = bindings_[static_cast<size_t>(state_)];
+    const Binding* row = bindings_.data() + bindingFirst_[static_cast<size_t>(state_)];
     for (size_t k = 0; k < s.tracks.size(); ++k) {
         const AnimationTrack& tr = s.tracks[k];
         const Binding& b = row[k];

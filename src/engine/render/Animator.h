@@ -76,6 +76,8 @@ private:
     };
     void Prepare();
     void Enter(int state, float time);
+    // Sets a parameter's value (which may let a transition hold).
+    void Write(int parameter, float value);
     void Apply();
     bool Holds(const Transition& t) const;
     int Param(std::string_view name, AnimatorParameterType type, const char* action) const;
@@ -85,11 +87,21 @@ private:
     std::vector<float> values_;
     std::vector<Transition> transitions_;
     std::vector<Condition> conditions_;
-    std::vector<std::vector<Binding>> bindings_;  // per state, per track
+    // The transitions a step may take, in authored order: the any-state ones, then each
+    // state's own (a state's run starts at ownFirst_[state]), so a step only looks at those
+    // that can leave the current state.
+    std::vector<int> anyTransitions_;
+    std::vector<int> ownTransitions_;
+    std::vector<int> ownFirst_;  // one more entry than there are states
+    // Every state's tracks' targets in one list (a state's run starts at bindingFirst_[state]).
+    std::vector<Binding> bindings_;
+    std::vector<int> bindingFirst_;
     std::vector<float> lengths_;
     bool prepared_ = false;
     bool bound_ = false;
     int state_ = -1;
+    // No transition held at the last step, and neither the state nor a parameter changed since.
+    bool settled_ = false;
     float time_ = 0;
     float speed_ = 1;
     mutable std::vector<std::string> warned_;

@@ -120,7 +120,7 @@ float Tween::TimeScale() const {
 }
 
 Tween& Tween::SetTarget(const void* target) {
-    if (TweenCore* c = Live(index_, generation_)) TweenManager::Instance().SetTarget(*c, target);
+    if (Live(index_, generation_)) TweenManager::Instance().SetTarget(index_, target);
     return *this;
 }
 

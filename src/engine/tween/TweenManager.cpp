@@ -52,6 +52,9 @@ TweenCore* TweenManager::ResolveActive(uint32_t index, uint32_t generation) {
 // Pool
 
 void TweenManager::ResetRecord(TweenCore& c, TweenKind kind, TweenValueType valueType) {
+    // A killed record gave up its target's count when it was killed.
+    if (c.target && !c.killed) --targetSlots_[TargetSlot(c.target)];
+    c.target = nullptr;
     c.killed = false;
     c.parent = kNoTween;
     c.kind = kind;
@@ -75,8 +78,6 @@ void TweenManager::ResetRecord(TweenCore& c, TweenKind kind, TweenValueType valu
     c.snapping = false;
     c.playing = true;
     c.hasFrom = false;
-    if (c.target) --targetSlots_[TargetSlot(c.target)];
-    c.target = nullptr;
     c.hasLink = false;
     c.link.Reset();
     c.elapsed = 0;
@@ -134,11 +135,13 @@ uint32_t TweenManager::Create(TweenKind kind, TweenValueType valueType) {
         free_.pop_back();
     } else {
         pool_.push_back(std::make_unique<TweenCore>());
+        searchKeys_.emplace_back();
         index = static_cast<uint32_t>(pool_.size() - 1);
         free_.reserve(pool_.size());
     }
     TweenCore& c = *pool_[index];
     ResetRecord(c, kind, valueType);
+    searchKeys_[index] = SearchKey{};
     c.inUse = true;
     active_.push_back(index);
     return index;
@@ -147,6 +150,7 @@ uint32_t TweenManager::Create(TweenKind kind, TweenValueType valueType) {
 void TweenManager::Recycle(uint32_t index) {
     TweenCore& c = *pool_[index];
     ResetRecord(c, TweenKind::Empty, TweenValueType::Float);
+    searchKeys_[index] = SearchKey{};
     c.inUse = false;
     ++c.generation;
     free_.push_back(index);
@@ -166,10 +170,15 @@ void TweenManager::Compact() {
     compacting_ = false;
 }
 
-void TweenManager::MarkKilled(TweenCore& c, bool fireKill) {
-    if (c.killed) return;
+void TweenManager::SetKilled(TweenCore& c) {
     c.killed = true;
     needsCompact_ = true;
+    if (c.target) --targetSlots_[TargetSlot(c.target)];
+}
+
+void TweenManager::MarkKilled(TweenCore& c, bool fireKill) {
+    if (c.killed) return;
+    SetKilled(c);
     for (const SequenceEntry& e : c.children) MarkKilled(*pool_[e.index], false);
     if (fireKill && c.onKill) {
         // The record must outlive its own callback, even if the callback starts new tweens.
@@ -648,6 +657,7 @@ void TweenManager::Place(TweenCore& seq, uint32_t seqIndex, TweenCore& child, ui
     e.start = std::max(0.0, at);
     e.length = child.delay + Length(child) * std::max(1, child.loops);
     seq.children.push_back(e);
+    searchKeys_[seqIndex].holdsTweens = true;
     seq.sequenceLength = std::max(seq.sequenceLength, e.start + e.length);
 }
 
@@ -757,10 +767,17 @@ size_t TweenManager::TargetSlot(const void* target) {
     return static_cast<size_t>(v >> 52);  // the top 12 bits: 0 .. kTargetSlots - 1
 }
 
-void TweenManager::SetTarget(TweenCore& c, const void* target) {
+void TweenManager::SetTarget(uint32_t index, const void* target) {
+    TweenCore& c = *pool_[index];
     if (c.target) --targetSlots_[TargetSlot(c.target)];
     c.target = target;
     if (target) ++targetSlots_[TargetSlot(target)];
+    searchKeys_[index].target = target;
+}
+
+bool TweenManager::MayMatch(uint32_t index, const void* target) const {
+    const SearchKey& key = searchKeys_[index];
+    return key.target == target || key.holdsTweens;
 }
 
 int TweenManager::KillAll(const void* target, bool complete) {
@@ -768,6 +785,7 @@ int TweenManager::KillAll(const void* target, bool complete) {
     int killed = 0;
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
+        if (!MayMatch(active_[i], target)) continue;
         TweenCore& c = *pool_[active_[i]];
         if (c.killed || c.parent != kNoTween || !Matches(c, target)) continue;
         ++killed;
@@ -779,6 +797,7 @@ int TweenManager::KillAll(const void* target, bool complete) {
 bool TweenManager::IsTweening(const void* target) const {
     if (!target || targetSlots_[TargetSlot(target)] == 0) return false;
     for (uint32_t index : active_) {
+        if (!MayMatch(index, target)) continue;
         const TweenCore& c = *pool_[index];
         if (!c.killed && c.parent == kNoTween && Matches(c, target)) return true;
     }
@@ -788,10 +807,7 @@ bool TweenManager::IsTweening(const void* target) const {
 void TweenManager::KillEverything() {
     for (uint32_t index : active_) {
         TweenCore& c = *pool_[index];
-        if (!c.killed) {
-            c.killed = true;
-            needsCompact_ = true;
-        }
+        if (!c.killed) SetKilled(c);
     }
     Compact();
 }
@@ -801,8 +817,7 @@ void TweenManager::KillUnlinked() {
         TweenCore& c = *pool_[index];
         if (c.killed || c.parent != kNoTween) continue;
         if (c.hasLink && c.link) continue;  // its object lives on (kept across scene loads)
-        c.killed = true;
-        needsCompact_ = true;
+        SetKilled(c);
     }
     // What a killed sequence holds goes with it, however deep.
     for (bool changed = true; changed;) {
@@ -810,7 +825,7 @@ void TweenManager::KillUnlinked() {
         for (uint32_t index : active_) {
             TweenCore& c = *pool_[index];
             if (!c.killed && c.parent != kNoTween && pool_[c.parent]->killed) {
-                c.killed = true;
+                SetKilled(c);
                 changed = true;
             }
         }

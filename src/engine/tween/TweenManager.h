@@ -44,8 +44,8 @@ public:
     void Place(TweenCore& seq, uint32_t seqIndex, TweenCore& child, uint32_t childIndex, double at);
     void PrependInterval(TweenCore& seq, double seconds);
 
-    // Gives c the target that kill-by-target and is-tweening look for.
-    void SetTarget(TweenCore& c, const void* target);
+    // Gives the live record at `index` the target that kill-by-target and is-tweening look for.
+    void SetTarget(uint32_t index, const void* target);
     int KillAll(const void* target, bool complete);
     bool IsTweening(const void* target) const;
     void KillUnlinked();
@@ -83,15 +83,27 @@ private:
     bool Fire(TweenCore& c, const std::function<void()>& fn);
 
     void MarkKilled(TweenCore& c, bool fireKill);
+    // Marks c killed and takes its target off the count (no callbacks).
+    void SetKilled(TweenCore& c);
     void Compact();
     void Recycle(uint32_t index);
     void ResetRecord(TweenCore& c, TweenKind kind, TweenValueType valueType);
 
-    // How many records hold a target of each of a fixed number of hash slots: a target whose
-    // slot holds none is on no tween, and kill-by-target is answered without a search.
+    // How many live (not killed) records hold a target of each of a fixed number of hash
+    // slots: a target whose slot holds none is on no running tween, and kill-by-target is
+    // answered without a search, also for a target whose tweens ended earlier in this step.
     static constexpr size_t kTargetSlots = 4096;
     static size_t TargetSlot(const void* target);
     std::array<uint32_t, kTargetSlots> targetSlots_{};
+
+    // Beside each record, in one dense array, what a search by target needs to pass it by:
+    // its own target and whether it holds other tweens (a sequence), whose targets count too.
+    struct SearchKey {
+        const void* target = nullptr;
+        bool holdsTweens = false;
+    };
+    std::vector<SearchKey> searchKeys_;
+    bool MayMatch(uint32_t index, const void* target) const;
 
     std::vector<std::unique_ptr<TweenCore>> pool_;
     std::vector<uint32_t> free_;

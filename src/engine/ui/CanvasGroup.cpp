@@ -13,7 +13,7 @@ GroupState CanvasGroup::Apply(const GroupState& inherited) const {
 GroupState CanvasGroup::ApplyObject(const GameObject* go, const GroupState& inherited) {
     GroupState s = inherited;
     for (const auto& c : go->components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) s = g->Apply(s);
+        if (auto* g = ComponentCast<const CanvasGroup>(c.get()); g && g->enabled()) s = g->Apply(s);
     return s;
 }
 
@@ -24,7 +24,7 @@ GroupState CanvasGroup::Evaluate(const Transform* at) {
         top = t;
         bool stop = false;
         for (const auto& c : t->gameObject()->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && g->ignoreParentGroups_)
+            if (auto* g = ComponentCast<const CanvasGroup>(c.get()); g && g->enabled() && g->ignoreParentGroups_)
                 stop = true;
         if (stop) break;
     }

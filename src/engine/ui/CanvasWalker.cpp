@@ -19,7 +19,7 @@ int g_depth = 0;
 
 bool HasEnabled(const GameObject* go, const RectMask2D*& mask) {
     for (const auto& c : go->components())
-        if (auto* m = dynamic_cast<const RectMask2D*>(c.get()); m && m->enabled()) {
+        if (auto* m = ComponentCast<const RectMask2D>(c.get()); m && m->enabled()) {
             mask = m;
             return true;
         }

@@ -94,7 +94,7 @@ GameObject* EventSystem::FindHandler(GameObject* from) {
     for (Transform* t = from ? from->transform() : nullptr; t; t = t->parent()) {
         GameObject* go = t->gameObject();
         for (const auto& c : go->components())
-            if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return go;
+            if (ComponentCast<H>(c.get()) && c->isActiveAndEnabled()) return go;
     }
     return nullptr;
 }
@@ -107,7 +107,7 @@ int EventSystem::Execute(GameObject* target, F&& call) {
     Ref<Component> found[kMax];
     int n = 0;
     for (const auto& c : target->components())
-        if (n < kMax && dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) found[n++] = Ref<Component>(c.get());
+        if (n < kMax && ComponentCast<H>(c.get()) && c->isActiveAndEnabled()) found[n++] = Ref<Component>(c.get());
     int called = 0;
     for (int i = 0; i < n; ++i) {
         Component* c = found[i].Get();

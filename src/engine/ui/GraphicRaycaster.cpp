@@ -14,7 +14,7 @@ public:
         if (!layer.raycastable || !node.group.blocksRaycasts) return;
         if (node.clipped && !node.clip.Contains(point_)) return;
         for (const auto& c : node.go->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = ComponentCast<Graphic>(c.get());
             if (g && g->raycastTarget() && g->isActiveAndEnabled() && g->HitTest(point_)) hit = g;
         }
     }

@@ -130,15 +130,20 @@ bool OpenField(vex::Vector3 world, vex::Vector2& screen) {
 }
 
 // The living enemies on the battlefield, as the spawner keeps them (in the order they came).
-std::vector<Enemy*> LivingEnemies() {
-    std::vector<Enemy*> all;
+void LivingEnemies(std::vector<Enemy*>& all) {
+    all.clear();
     GameController* game = GameController::instance;
     WaveController* waves = game ? game->waveController.Get() : nullptr;
     EnemySpawner* spawner = waves ? waves->enemySpawner.Get() : nullptr;
-    if (!spawner) return all;
+    if (!spawner) return;
     for (const vex::Ref<Enemy>& ref : spawner->allActiveEnemies)
         if (Enemy* e = ref.Get(); e && e->isActive && !e->isDeath && e->gameObject()->activeInHierarchy()) all.push_back(e);
-    return all;
+}
+
+// A button's name made of its stem and a number ("TowerPlacement12"), written into `buf`.
+const char* Numbered(char (&buf)[48], const char* stem, int number) {
+    std::snprintf(buf, sizeof buf, "%s%d", stem, number);
+    return buf;
 }
 
 // The enemy position with the most of `enemies` within `radius`, and how many stand there.
@@ -147,15 +152,15 @@ int BestCrowd(const std::vector<Enemy*>& enemies, float radius, vex::Vector3& wh
     int best = 0;
     for (Enemy* a : enemies) {
         const vex::Vector3 pa = a->transform()->position();
-        vex::Vector2 screen;
-        if (!OpenField(pa, screen)) continue;
         int count = 0;
         for (Enemy* b : enemies) {
             const vex::Vector3 pb = b->transform()->position();
             const float dx = pa.x - pb.x, dy = pa.y - pb.y;
             if (dx * dx + dy * dy <= radius * radius) ++count;
         }
-        if (count > best) {
+        // Whether a finger reaches it is asked only of a crowd that would be the new best.
+        vex::Vector2 screen;
+        if (count > best && OpenField(pa, screen)) {
             best = count;
             where = pa;
         }
@@ -188,6 +193,15 @@ bool TapWorld(vex::Vector3 world) {
 
 }  // namespace
 
+// A pickup with its place in the walk, and where it stood in the gathered list.
+struct AutoPlayer::KeyedPickup {
+    WalkKey key;
+    size_t index;
+};
+
+AutoPlayer::AutoPlayer() = default;
+AutoPlayer::~AutoPlayer() = default;
+
 void AutoPlayer::Begin() {
     if (vex::GameObject::Find("AutoPlayer")) return;
     vex::GameObject* go = vex::GameObject::Create("AutoPlayer");
@@ -196,13 +210,18 @@ void AutoPlayer::Begin() {
     vex::Log::Run("Autoplay: the built-in player is playing.");
 }
 
-void AutoPlayer::Did(const std::string& what) { vex::Log::Info("Autoplay: " + what); }
+void AutoPlayer::Did(std::string_view what, std::string_view detail) {
+    didLine_.assign("Autoplay: ");
+    didLine_ += what;
+    didLine_ += detail;
+    vex::Log::Info(didLine_);
+}
 
 bool AutoPlayer::ClosePanel(vex::GameObject* panel, const char* what) {
     vex::Transform* close = panel->transform()->Find("CloseButton");
     if (!close || !vex::UiAutomation::CanPress(close->gameObject())) return false;
     vex::UiAutomation::Press(close->gameObject());
-    Did(std::string("close the ") + what);
+    Did("close the ", what);
     return true;
 }
 
@@ -268,16 +287,25 @@ void AutoPlayer::ShownPickups(std::vector<Pickup*>& out) {
     for (const vex::Ref<GemPool>& pool : gemPools_)
         if (GemPool* g = pool.Get())
             for (const vex::Ref<Gem>& gem : g->allGems) take(gem.Get());
-    if (out.size() > 1)
-        std::stable_sort(out.begin(), out.end(),
-                         [](Pickup* a, Pickup* b) { return WalkKey(a->gameObject()) < WalkKey(b->gameObject()); });
+    if (out.size() < 2) return;
+    // Each pickup's place in the walk is worked out once; ties keep the gathering order.
+    keyed_.clear();
+    for (size_t i = 0; i < out.size(); ++i) keyed_.push_back({WalkKey(out[i]->gameObject()), i});
+    std::sort(keyed_.begin(), keyed_.end(), [](const KeyedPickup& a, const KeyedPickup& b) {
+        if (a.key < b.key) return true;
+        if (b.key < a.key) return false;
+        return a.index < b.index;
+    });
+    sorted_.clear();
+    for (const KeyedPickup& k : keyed_) sorted_.push_back(out[k.index]);
+    out.swap(sorted_);
 }
 
 bool AutoPlayer::Press(const char* name) {
     vex::GameObject* go = FindActive(name);
     if (!go || !vex::UiAutomation::CanPress(go)) return false;
     vex::UiAutomation::Press(go);
-    Did(std::string("press ") + name);
+    Did("press ", name);
     return true;
 }
 
@@ -351,8 +379,8 @@ bool AutoPlayer::AnswerRatingPrompt() {
     if (!CanPress("RateButton")) return false;
     if (ratingStars_ == 0) {
         const int stars = vex::Random::Range(1, RateUsController::kStarCount + 1);
-        const std::string star = "RateStar" + std::to_string(stars);
-        if (!Press(star.c_str())) return false;
+        char star[48];
+        if (!Press(Numbered(star, "RateStar", stars))) return false;
         ratingStars_ = stars;
         return true;
     }
@@ -401,9 +429,10 @@ bool AutoPlayer::HandleOpenMenu() {
         return false;
     }
     if (menuIntent_ >= 0 && menuIntent_ < kTowerTypes) {
-        const std::string button = "BuyButton" + std::to_string(menuIntent_);
+        char button[48];
+        Numbered(button, "BuyButton", menuIntent_);
         menuIntent_ = -1;
-        if (Press(button.c_str())) return true;
+        if (Press(button)) return true;
     } else if (menuIntent_ == kUpgradeIntent && upgradesInMenu_ < kUpgradesPerVisit) {
         if (Press("towerEditBuyButton")) {
             ++upgradesInMenu_;
@@ -437,18 +466,16 @@ bool AutoPlayer::UnlockOrUpgradeTypes() {
         // kept for a power-up).
         const bool saving = SavingForAPowerUp();
         int best = -1;
+        char button[48];
         for (int i = 0; i < kTowerTypes && i < static_cast<int>(towers->towerUpgrades.size()); ++i) {
             TowerUpgrades* up = towers->towerUpgrades[i].Get();
-            if (!up || !CanPress("UpgradeTower" + std::to_string(i)) || (saving && up->isUnlocked)) continue;
+            if (!up || !CanPress(Numbered(button, "UpgradeTower", i)) || (saving && up->isUnlocked)) continue;
             if (best < 0) best = i;
             TowerUpgrades* b = towers->towerUpgrades[best].Get();
             if (!up->isUnlocked && b->isUnlocked) best = i;
             else if (up->isUnlocked == b->isUnlocked && up->level < b->level) best = i;
         }
-        if (best >= 0) {
-            const std::string name = "UpgradeTower" + std::to_string(best);
-            return Press(name.c_str());
-        }
+        if (best >= 0) return Press(Numbered(button, "UpgradeTower", best));
         if (vex::Time::unscaledTime() < panelOpenedAt_ + kPanelSettleSeconds) return true;
         // Nothing worth the gems now: look again a little later, not at every badge.
         nextTypesVisit_ = vex::Time::unscaledTime() + kRevisitSeconds;
@@ -557,8 +584,8 @@ bool AutoPlayer::BuyTower() {
         }
     }
     if (best < 0) return false;
-    const std::string name = "TowerPlacement" + std::to_string(best);
-    if (!Press(name.c_str())) return false;
+    char name[48];
+    if (!Press(Numbered(name, "TowerPlacement", best))) return false;
     menuIntent_ = choice;
     ++buyRotation_;
     return true;
@@ -580,8 +607,8 @@ bool AutoPlayer::UpgradeTower() {
         }
     }
     if (best < 0 || wallet->targetCoinCount < bestCost) return false;
-    const std::string name = "TowerPlacement" + std::to_string(best);
-    if (!Press(name.c_str())) return false;
+    char name[48];
+    if (!Press(Numbered(name, "TowerPlacement", best))) return false;
     menuIntent_ = kUpgradeIntent;
     upgradesInMenu_ = 0;
     return true;
@@ -589,13 +616,14 @@ bool AutoPlayer::UpgradeTower() {
 
 bool AutoPlayer::FirePowerUps() {
     // An armed power-up waits for its aim: tap the thickest crowd.
-    const std::vector<Enemy*> enemies = LivingEnemies();
+    LivingEnemies(enemies_);
+    const std::vector<Enemy*>& enemies = enemies_;
     if (!armedPowerUp_.empty()) {
         vex::Vector3 where;
         const std::string armed = armedPowerUp_;
         armedPowerUp_.clear();
         if (BestCrowd(enemies, kCrowdRadius, where) > 0 && TapWorld(where)) {
-            Did("aim " + armed);
+            Did("aim ", armed);
             return true;
         }
         // Nothing left to aim at: its button again puts it away, so a later tap on the

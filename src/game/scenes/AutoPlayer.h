@@ -23,6 +23,7 @@ class Scene;
 namespace vexgame {
 
 class CoinPool;
+class Enemy;
 class GemPool;
 class Pickup;
 
@@ -33,6 +34,9 @@ public:
 
     // Starts the player for this run (it lives across scene reloads). Idempotent.
     static void Begin();
+
+    AutoPlayer();
+    ~AutoPlayer() override;
 
 protected:
     void Update() override;
@@ -65,7 +69,8 @@ private:
     void ShownPickups(std::vector<Pickup*>& out);
     // Presses the open panel's close button; false when it cannot be pressed.
     bool ClosePanel(vex::GameObject* panel, const char* what);
-    void Did(const std::string& what);
+    // Logs what the player did: "Autoplay: " then `what` and `detail`.
+    void Did(std::string_view what, std::string_view detail = {});
 
     float nextAction_ = 0.0f;
     // What the open tower menu was opened for: -1 none, 0..5 buy that type, 100 upgrade.
@@ -103,6 +108,12 @@ private:
     std::vector<vex::Ref<GemPool>> gemPools_;
     std::vector<vex::Ref<Pickup>> bookPickups_;
     std::vector<Pickup*> pickups_;
+    // Buffers the player's decisions reuse from one action to the next.
+    std::vector<Enemy*> enemies_;
+    struct KeyedPickup;
+    std::vector<KeyedPickup> keyed_;
+    std::vector<Pickup*> sorted_;
+    std::string didLine_;
 };
 
 }  // namespace vexgame

@@ -179,6 +179,35 @@ TEST(Transforms, EveryMoveReachesTheWholeSubtreeWhateverWasReadInBetween) {
     vextest::ResetEngine();
 }
 
+// World-to-local answers follow every move of the transform and of any parent above it,
+// also after it was asked once and kept.
+TEST(Transforms, WorldToLocalFollowsEveryMoveAbove) {
+    vextest::ResetEngine();
+    Transform* root = GameObject::Create("root")->transform();
+    Transform* mid = GameObject::Create("mid", root)->transform();
+    Transform* leaf = GameObject::Create("leaf", mid)->transform();
+    mid->SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(mid->InverseTransformPoint({3, 2, 0}), (Vector3{2, 2, 0}));
+    leaf->SetPosition({3, 2, 0});
+    EXPECT_EQ(leaf->localPosition(), (Vector3{2, 2, 0}));
+
+    root->SetLocalPosition({10, 0, 0});  // mid itself untouched
+    EXPECT_EQ(mid->InverseTransformPoint({13, 2, 0}), (Vector3{2, 2, 0}));
+    root->SetLocalScale({2, 2, 1});
+    leaf->SetPosition({15, 4, 0});  // mid stands at 12 and is scaled twice: 3 / 2 across, 4 / 2 up
+    EXPECT_EQ(leaf->localPosition(), (Vector3{1.5f, 2, 0}));
+    mid->SetLocalEulerAngles({0, 0, 90});
+    const Vector3 local = mid->InverseTransformPoint({12, 4, 0});  // 2 above mid, turned a quarter
+    EXPECT_NEAR(local.x, 2, 1e-5);
+    EXPECT_NEAR(local.y, 0, 1e-5);
+    EXPECT_NEAR(mid->InverseTransformVector({0, 2, 0}).x, 1, 1e-5);
+    mid->SetParent(nullptr, true);  // where it stands in the world, without a parent
+    const Vector3 origin = mid->InverseTransformPoint(mid->position() + Vector3{0, 2, 0});
+    EXPECT_NEAR(origin.x, 1, 1e-5);
+    EXPECT_NEAR(origin.y, 0, 1e-5);
+    vextest::ResetEngine();
+}
+
 TEST(Transforms, SiblingOrderAndPathLookUp) {
     vextest::ResetEngine();
     auto* ui = GameObject::Create("UICanvas");

@@ -395,5 +395,127 @@ TEST_F(Physics2DTest, QueryOrderIsEnableOrderWhateverTheMoves) {
     EXPECT_EQ(Names(under, 8), (std::vector<std::string>{"c0", "c2", "c3", "c4", "c5", "c6", "c7", "c1"}));
 }
 
+// Every query (circles, a NonAlloc buffer, points, rays) checked against testing every
+// collider's shape, while circles cross cell edges, stray far out (past where the crowd's
+// cells reach), grow into big circles and shrink back, and are switched off and on.
+class Physics2DAgainstEveryCollider : public Physics2DTest {
+protected:
+    std::vector<Collider2D*> all;
+
+    std::vector<Collider2D*> Expected(Vector2 centre, float radius, int mask) const {
+        std::vector<Collider2D*> out;
+        for (Collider2D* c : all)
+            if (c->inWorld() && c->shape().OverlapsCircle(centre, radius) && ((mask >> c->layer()) & 1))
+                out.push_back(c);
+        std::sort(out.begin(), out.end(),
+                  [](const Collider2D* a, const Collider2D* b) { return a->queryOrder() < b->queryOrder(); });
+        return out;
+    }
+    RaycastHit2D ExpectedRay(Vector2 origin, Vector2 dir, float length, int mask) const {
+        RaycastHit2D best;
+        for (Collider2D* c : all) {
+            float d;
+            Vector2 n;
+            if (!c->inWorld() || !((mask >> c->layer()) & 1) || !c->shape().Raycast(origin, dir, length, d, n)) continue;
+            if (!best || d < best.distance || (d == best.distance && c->queryOrder() < best.collider->queryOrder())) {
+                best.collider = c;
+                best.distance = d;
+            }
+        }
+        return best;
+    }
+    void CheckAround(Vector2 at, const std::string& when) const {
+        const float radii[] = {0, 0.25f, 1.0f, 1.5f, 4.0f};
+        const int masks[] = {kEnemyMask, 1, ~0};
+        for (float radius : radii)
+            for (int mask : masks) {
+                const std::string what = when + " at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                                         ") radius " + std::to_string(radius) + " mask " + std::to_string(mask);
+                const std::vector<Collider2D*> expected = Expected(at, radius, mask);
+                ASSERT_EQ(Names(Physics2D::OverlapCircleAll(at, radius, mask)), Names(expected)) << what;
+                Collider2D* buffer[3];
+                const int n = Physics2D::OverlapCircleNonAlloc(at, radius, buffer, 3, mask);
+                ASSERT_EQ(Names(buffer, n),
+                          Names(std::vector<Collider2D*>(expected.begin(),
+                                                         expected.begin() + std::min<size_t>(3, expected.size()))))
+                    << what;
+                if (radius == 0) {
+                    ASSERT_EQ(NameOf(Physics2D::OverlapPoint(at, mask)),
+                              NameOf(expected.empty() ? nullptr : expected.front()))
+                        << what;
+                }
+            }
+        const Vector2 directions[] = {{1, 0}, {0, -1}, {0.6f, 0.8f}, {-0.8f, 0.6f}};
+        for (Vector2 dir : directions)
+            for (float length : {3.0f, 1000.0f}) {
+                const RaycastHit2D expected = ExpectedRay(at, dir, length, ~0);
+                const RaycastHit2D hit = Physics2D::Raycast(at, dir, length);
+                ASSERT_EQ(NameOf(hit.collider), NameOf(expected.collider))
+                    << when << " ray from (" << at.x << ", " << at.y << ") along (" << dir.x << ", " << dir.y << ")";
+                if (hit) {
+                    ASSERT_EQ(hit.distance, expected.distance) << when;
+                }
+            }
+    }
+};
+
+TEST_F(Physics2DAgainstEveryCollider, CellEdgesStraysAndGrowth) {
+    // Circles on and about the edges of unit cells, on both sides of zero.
+    const Vector2 spots[] = {{0, 0},    {1, 0},     {-1, 0},      {0.999f, 1}, {2, -2},   {-0.001f, 3},
+                             {3.5f, 1}, {1, 1.75f}, {-2.5f, -2.5f}, {0.5f, 0.5f}, {4, 4.0f}, {-3, 2}};
+    std::vector<CircleCollider2D*> circles;
+    for (size_t i = 0; i < std::size(spots); ++i) {
+        circles.push_back(Circle("c" + std::to_string(i), spots[i], 0.2f + 0.05f * static_cast<float>(i % 5),
+                                 i % 3 == 0 ? 0 : kEnemyLayer));
+        all.push_back(circles.back());
+    }
+    all.push_back(Box("background", {0.5f, 0.5f}, {7.5f, 12.5f}, 0));
+    const Vector2 probes[] = {{0, 0}, {1, 0.2f}, {-1.2f, 0.1f}, {2.1f, -1.9f}, {3.5f, 1}, {0.5f, 2}, {-2.5f, -2.4f}};
+    auto checkAll = [&](const std::string& when) {
+        for (Vector2 p : probes) CheckAround(p, when);
+    };
+    checkAll("placed");
+
+    // One strays far out (past any block of cells a crowd needs) and comes back; one goes
+    // farther than the cells' coordinates reach.
+    circles[1]->transform()->SetPosition({100000, -250000});
+    circles[2]->transform()->SetPosition({-1e9f, 3e9f});
+    Physics2D::SyncTransforms();
+    checkAll("strayed");
+    CheckAround({100000, -250000}, "strayed");
+    CheckAround({-1e9f, 3e9f}, "strayed");
+    circles[1]->transform()->SetPosition({1, 0.1f});
+    circles[2]->transform()->SetPosition({-1, -0.1f});
+    Physics2D::SyncTransforms();
+    checkAll("back");
+
+    // The crowd's cells grow to take in new ground while circles stand in them.
+    circles[3]->transform()->SetPosition({60, 60});
+    circles[4]->transform()->SetPosition({-70, 20});
+    Physics2D::SyncTransforms();
+    checkAll("spread");
+    CheckAround({60, 60}, "spread");
+    CheckAround({-70, 20}, "spread");
+
+    // A circle grows past the grid's size (a boss) and shrinks back; one is scaled up by its
+    // object; one is switched off and on again.
+    circles[5]->SetRadius(3);
+    circles[6]->transform()->SetLocalScale({8, 8, 1});
+    circles[7]->SetEnabled(false);
+    Physics2D::SyncTransforms();
+    checkAll("grown");
+    circles[5]->SetRadius(0.3f);
+    circles[6]->transform()->SetLocalScale({1, 1, 1});
+    circles[7]->SetEnabled(true);
+    Physics2D::SyncTransforms();
+    checkAll("shrunk");
+
+    // Every circle off (the grid empties), then back on.
+    for (CircleCollider2D* c : circles) c->SetEnabled(false);
+    checkAll("all off");
+    for (CircleCollider2D* c : circles) c->SetEnabled(true);
+    checkAll("all on");
+}
+
 }  // namespace
 }  // namespace vex

@@ -126,6 +126,82 @@ TEST_F(AnimatorLook, IntegerConditionsAndExitTimes) {
     EXPECT_TRUE(anim->IsInState("Idle"));
 }
 
+// Steps in which nothing changed take no transition; the next change of a parameter or of
+// the state (a jump with Play) is looked at again at once, and exit times keep counting.
+TEST_F(AnimatorLook, AQuietStretchStillAnswersTheNextChange) {
+    for (int i = 0; i < 5; ++i) anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Idle"));
+    anim->SetBool("Walk", true);
+    anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Walk"));
+    for (int i = 0; i < 5; ++i) anim->Step(0.02f);
+    // A jump back to idle while "Walk" still holds: the next step walks again.
+    anim->Play("Idle");
+    EXPECT_EQ(Shown(), "idle0");
+    anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Walk"));
+    // A trigger set and taken back between two steps changes nothing.
+    anim->SetBool("Walk", false);
+    anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Idle"));
+    anim->SetTrigger("Death");
+    anim->ResetTrigger("Death");
+    anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Idle"));
+    // Exit times count on with no parameter changing.
+    anim->SetTrigger("Spawn");
+    anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Spawn"));
+    for (int i = 0; i < 3; ++i) anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Spawn"));
+    for (int i = 0; i < 5; ++i) anim->Step(0.02f);  // past one pass of 0.1 s
+    EXPECT_TRUE(anim->IsInState("Idle"));
+    // A new controller starts over from its entry state and looks at its own transitions.
+    anim->SetController(controller);
+    anim->SetBool("Walk", true);
+    anim->Step(0.02f);
+    EXPECT_TRUE(anim->IsInState("Walk"));
+}
+
+// After many steps in which nothing held, each kind of change still takes its transition on
+// the next step: a trigger, a bool, an integer, a jump to another state, and an exit time
+// that comes due while nothing else changes.
+TEST_F(AnimatorLook, ChangesAfterQuietStepsStillTakeTheirTransitions) {
+    struct Case {
+        const char* what;
+        void (*change)(Animator&);
+        const char* state;
+    };
+    const Case cases[] = {
+        {"trigger", [](Animator& a) { a.SetTrigger("Death"); }, "Death"},
+        {"bool", [](Animator& a) { a.SetBool("Walk", true); }, "Walk"},
+        {"integer", [](Animator& a) { a.SetInteger("Direction", 2); }, "Side"},
+        {"bool set and cleared again", [](Animator& a) {
+             a.SetBool("Attack", true);
+             a.SetBool("Attack", false);
+         }, "Idle"},
+    };
+    for (const Case& c : cases) {
+        anim->Play("Idle");
+        for (int i = 0; i < 20; ++i) anim->Step(0.05f);
+        ASSERT_TRUE(anim->IsInState("Idle")) << c.what;
+        c.change(*anim);
+        anim->Step(0.05f);
+        EXPECT_TRUE(anim->IsInState(c.state)) << c.what << ": in " << anim->currentStateName();
+        anim->SetBool("Walk", false);
+        anim->SetInteger("Direction", 0);
+    }
+    // A one-shot state left by its exit time: the steps before it is due change nothing.
+    anim->Play("Spawn");
+    for (int i = 0; i < 8; ++i) anim->Step(0.01f);
+    EXPECT_TRUE(anim->IsInState("Spawn"));
+    anim->Step(0.05f);  // checked at 0.08 s, before the clock moves past the state's 0.1 s
+    EXPECT_TRUE(anim->IsInState("Spawn"));
+    anim->Step(0.01f);
+    EXPECT_TRUE(anim->IsInState("Idle")) << anim->currentStateName();
+    EXPECT_EQ(Shown(), "idle0");
+}
+
 TEST_F(AnimatorLook, AnyStateTransitionDoesNotReenterItselfOnAHeldTrigger) {
     anim->SetTrigger("Spawn");
     anim->Step(0.02f);

@@ -279,6 +279,58 @@ TEST_F(ValueTweens, KillAndIsTweeningByTarget) {
     EXPECT_EQ(Tweens::PlayingCount(), 1);
 }
 
+// Searches by target made from inside a step (a shot's landing asks for the number it
+// reuses): a tween of the target that ended earlier in the same step is gone, one still
+// running is found and killed, and a sequence is found through the tweens it holds.
+TEST_F(ValueTweens, SearchesByTargetFromInsideAStepSeeWhatStillRuns) {
+    int text = 0, other = 0, held = 0;
+    FloatBox a, b, c, d, e;
+    bool sawEnded = true, sawRunning = false;
+    int killedRunning = -1, killedEnded = -1, killedHeld = -1;
+    Tween running = Tweens::To(b.Get(), b.Set(), 1.0f, 2.0f).SetTarget(&text);
+    Tweens::To(a.Get(), a.Set(), 1.0f, 0.5f).SetTarget(&other);  // ends first in the step below
+    Sequence sequence = Tweens::NewSequence();
+    sequence.Append(Tweens::To(e.Get(), e.Set(), 1.0f, 2.0f).SetTarget(&held));
+    Tweens::To(c.Get(), c.Set(), 1.0f, 0.5f).OnComplete([&] {
+        sawEnded = Tweens::IsTweening(&other);
+        killedEnded = Tweens::KillAll(&other);
+        sawRunning = Tweens::IsTweening(&text);
+        killedRunning = Tweens::KillAll(&text);
+        killedHeld = Tweens::KillAll(&held);
+    });
+    Tweens::To(d.Get(), d.Set(), 1.0f, 2.0f);
+    Run(0.5f);
+    EXPECT_FALSE(sawEnded);
+    EXPECT_EQ(killedEnded, 0);
+    EXPECT_TRUE(sawRunning);
+    EXPECT_EQ(killedRunning, 1);
+    EXPECT_EQ(killedHeld, 1);
+    EXPECT_FALSE(running.IsActive());
+    EXPECT_FALSE(sequence.IsActive());
+    EXPECT_FALSE(Tweens::IsTweening(&text));
+    EXPECT_EQ(Tweens::PlayingCount(), 1);  // d alone
+}
+
+// A record used again, or a target changed, leaves nothing of the old target behind.
+TEST_F(ValueTweens, ARecycledOrRetargetedTweenAnswersOnlyToItsNewTarget) {
+    int first = 0, second = 0;
+    FloatBox a, b;
+    Tweens::To(a.Get(), a.Set(), 1.0f, 0.25f).SetTarget(&first);
+    Run(0.5f);
+    Tween reused = Tweens::To(b.Get(), b.Set(), 1.0f, 1.0f);  // likely the same record
+    EXPECT_FALSE(Tweens::IsTweening(&first));
+    EXPECT_EQ(Tweens::KillAll(&first), 0);
+    EXPECT_TRUE(reused.IsActive());
+
+    reused.SetTarget(&first);
+    reused.SetTarget(&second);
+    EXPECT_FALSE(Tweens::IsTweening(&first));
+    EXPECT_EQ(Tweens::KillAll(&first), 0);
+    EXPECT_TRUE(Tweens::IsTweening(&second));
+    EXPECT_EQ(Tweens::KillAll(&second), 1);
+    EXPECT_FALSE(reused.IsActive());
+}
+
 TEST_F(ValueTweens, UnscaledTweensRunWhileTheGameIsPaused) {
     FloatBox scaled, unscaled;
     Tweens::To(scaled.Get(), scaled.Set(), 1.0f, 1.0f).SetEase(Ease::Linear);
