@@ -10,7 +10,7 @@
 set(VEXMOOR_FUZZ_CORPUS ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus)
 
 if(TARGET test_fuzz)
-  target_compile_definitions(test_fuzz PRIVATE VEXMOOR_FUZZ_CORPUS="${VEXMOOR_FUZZ_CORPUS}")
+  vexmoor_path_definitions(test_fuzz VEXMOOR_FUZZ_CORPUS="${VEXMOOR_FUZZ_CORPUS}")
 endif()
 
 if(VEXMOOR_FUZZ)

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/App.h"
 #include "engine/app/Automation.h"
 #include "engine/core/GameObject.h"

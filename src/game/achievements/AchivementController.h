@@ -13,7 +13,7 @@
 // crash between the two never takes back a level the player was paid for.
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

@@ -6,7 +6,7 @@
 // build them, the wallet, the open panel, the tutorial and the towers. A field whose subsystem is not built yet is null; the whole
 // object is null outside the game scene. Registered by the game's entry point; read by scripts and the
 // end-to-end tests.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace vexgame {
 

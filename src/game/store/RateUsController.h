@@ -16,7 +16,7 @@
 // Where the prompt's own choices would misbehave it keeps the game sound: a second ask while
 // it is open, a second close and a rate press during the closing fold do nothing, so the
 // gems are paid once and the speed given back is never the paused one.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "../io/TempDir.h"
 #include "engine/app/App.h"
 #include "engine/app/Script.h"
