@@ -480,25 +480,35 @@ struct PrefsStore {
         return stored;
     }
 
-    void Set(std::string_view key, PrefValue value) {
-        std::lock_guard lock(mutex);
+    // Puts value in the cache as not yet stored; false when the key already holds it on disk.
+    bool Assign(std::string_view key, PrefValue&& value) {
         EnsureOpen();
         auto it = cache.find(key);
-        if (it != cache.end() && it->second.stored && it->second.value == value) return;
+        if (it != cache.end() && it->second.stored && it->second.value == value) return false;
         if (it == cache.end()) it = cache.emplace(std::string(key), CachedPref{}).first;
         it->second.value = std::move(value);
         it->second.stored = false;
+        return true;
+    }
+
+    // Takes key out of the cache; false when it was not there.
+    bool Erase(std::string_view key) {
+        EnsureOpen();
+        auto it = cache.find(key);
+        if (it == cache.end()) return false;
+        cache.erase(it);
+        return true;
+    }
+
+    void Set(std::string_view key, PrefValue value) {
+        std::lock_guard lock(mutex);
+        if (!Assign(key, std::move(value))) return;
         Commit(key);
     }
 
     void SetLater(std::string_view key, PrefValue value) {
         std::lock_guard lock(mutex);
-        EnsureOpen();
-        auto it = cache.find(key);
-        if (it != cache.end() && it->second.stored && it->second.value == value) return;
-        if (it == cache.end()) it = cache.emplace(std::string(key), CachedPref{}).first;
-        it->second.value = std::move(value);
-        it->second.stored = false;
+        if (!Assign(key, std::move(value))) return;
         if (batchDepth > 0) {
             batchKeys.emplace(key);
             return;
@@ -521,12 +531,7 @@ struct PrefsStore {
 
     void SetWithNext(std::string_view key, PrefValue value) {
         std::lock_guard lock(mutex);
-        EnsureOpen();
-        auto it = cache.find(key);
-        if (it != cache.end() && it->second.stored && it->second.value == value) return;
-        if (it == cache.end()) it = cache.emplace(std::string(key), CachedPref{}).first;
-        it->second.value = std::move(value);
-        it->second.stored = false;
+        if (!Assign(key, std::move(value))) return;
         WithNextWrite(key);
     }
 
@@ -639,11 +644,7 @@ std::optional<PrefType> Prefs::TypeOf(std::string_view key) {
 void Prefs::DeleteKey(std::string_view key) {
     PrefsStore& store = Store();
     std::lock_guard lock(store.mutex);
-    store.EnsureOpen();
-    auto it = store.cache.find(key);
-    if (it == store.cache.end()) return;
-    store.cache.erase(it);
-    store.Commit(key);
+    if (store.Erase(key)) store.Commit(key);
 }
 
 void Prefs::DeleteAll() {
@@ -707,11 +708,7 @@ void Prefs::SetIntWithNextWrite(std::string_view key, int value) {
 void Prefs::DeleteKeyWithNextWrite(std::string_view key) {
     PrefsStore& store = Store();
     std::lock_guard lock(store.mutex);
-    store.EnsureOpen();
-    auto it = store.cache.find(key);
-    if (it == store.cache.end()) return;
-    store.cache.erase(it);
-    store.WithNextWrite(key);
+    if (store.Erase(key)) store.WithNextWrite(key);
 }
 
 bool Prefs::IsWaiting(std::string_view key) {

@@ -5,11 +5,11 @@
 // key prefix listing.
 #include "engine/core/Log.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/PrefRows.h"
 #include "engine/io/TempDir.h"
 #include "engine/time/Time.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdint>
@@ -38,24 +38,7 @@ protected:
     }
 
     // The rows as another connection sees them now: what a crash at this instant leaves.
-    std::map<std::string, std::string> OnDisk() const {
-        std::map<std::string, std::string> rows;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2((dir_ / Prefs::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            return rows;
-        }
-        sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr) == SQLITE_OK)
-            while (sqlite3_step(select) == SQLITE_ROW) {
-                const unsigned char* value = sqlite3_column_text(select, 1);
-                rows[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] =
-                    value ? reinterpret_cast<const char*>(value) : "";
-            }
-        sqlite3_finalize(select);
-        sqlite3_close(db);
-        return rows;
-    }
+    std::map<std::string, std::string> OnDisk() const { return test::PrefRowsOnDisk(dir_.path()); }
 
     test::TempDir dir_;
 };

@@ -5,11 +5,11 @@
 #include "engine/io/DataDir.h"
 #include "engine/io/FileStore.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/PrefRows.h"
 #include "engine/io/SaveWatch.h"
 #include "engine/io/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,22 +22,7 @@ namespace vex {
 namespace {
 
 // The preference rows another connection reads now.
-std::map<std::string, std::string> RowsOnDisk(const std::string& folder) {
-    std::map<std::string, std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((folder + "/" + Prefs::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr) == SQLITE_OK)
-            while (sqlite3_step(select) == SQLITE_ROW) {
-                const unsigned char* value = sqlite3_column_text(select, 1);
-                rows[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] =
-                    value ? reinterpret_cast<const char*>(value) : "";
-            }
-        sqlite3_finalize(select);
-    }
-    sqlite3_close(db);
-    return rows;
-}
+std::map<std::string, std::string> RowsOnDisk(const std::string& folder) { return test::PrefRowsOnDisk(folder); }
 
 std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -3,9 +3,9 @@
 // one commit each, a pause or a quit stores everything its components save as one commit
 // (the record files following it), a pause with nothing new writes nothing, and a quit leaves
 // the preferences settled, with no record waiting in its journal key.
+#include "engine/io/PrefRows.h"
 #include "game/run/GameControllerTestFixture.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -24,22 +24,7 @@ using vex::Prefs;
 class SaveMomentsTest : public GameControllerTest {
 public:
     // The preference rows as another connection sees them now: what a crash leaves.
-    std::map<std::string, std::string> OnDisk() const {
-        std::map<std::string, std::string> rows;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2((dir_ / Prefs::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* select = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr) == SQLITE_OK)
-                while (sqlite3_step(select) == SQLITE_ROW) {
-                    const unsigned char* value = sqlite3_column_text(select, 1);
-                    rows[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] =
-                        value ? reinterpret_cast<const char*>(value) : "";
-                }
-            sqlite3_finalize(select);
-        }
-        sqlite3_close(db);
-        return rows;
-    }
+    std::map<std::string, std::string> OnDisk() const { return vex::test::PrefRowsOnDisk(dir_.path()); }
     std::string Stored(const std::string& key) const {
         auto rows = OnDisk();
         auto it = rows.find(key);
