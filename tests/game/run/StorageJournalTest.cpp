@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 #include <sstream>
@@ -61,24 +62,15 @@ protected:
         ASSERT_TRUE(vex::Prefs::Open(dir_.path()));
     }
 
-    // Runs a purchase of 5 gems for level 2 in a child process that dies, as a crash
-    // would, at `killAt`: "payment" (inside the transaction), "commit" (the balances and
-    // journal stored, no file written yet) or "end" (after everything).
-    void PurchaseKilledAt(const std::string& killAt) {
+    // Runs body in a child process with the preferences open, which then dies as a crash
+    // would (body may die earlier); the preferences are open again here afterwards.
+    void InKilledChild(const std::function<void()>& body) {
         vex::Prefs::Close();
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             if (!vex::Prefs::Open(dir_.path())) ::_exit(3);
-            {
-                Storage::Transaction purchase;
-                // Registered first: runs straight after the SQLite commit, before the files.
-                if (killAt == "commit") vex::Prefs::AfterCommit([](bool) { ::_exit(kKilled); });
-                vex::Prefs::SetInt("GemCount", vex::Prefs::GetInt("GemCount") - 5);
-                Storage::SaveData(Levels{"ArrowTower", 2}, kRecord);
-                if (killAt == "payment") ::_exit(kKilled);
-                purchase.Commit();
-            }
+            body();
             ::_exit(kKilled);
         }
         int status = 0;
@@ -86,6 +78,21 @@ protected:
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_EQ(WEXITSTATUS(status), kKilled);
         ASSERT_TRUE(vex::Prefs::Open(dir_.path()));
+    }
+
+    // Runs a purchase of 5 gems for level 2 in a child process that dies, as a crash
+    // would, at `killAt`: "payment" (inside the transaction), "commit" (the balances and
+    // journal stored, no file written yet) or "end" (after everything).
+    void PurchaseKilledAt(const std::string& killAt) {
+        InKilledChild([&] {
+            Storage::Transaction purchase;
+            // Registered first: runs straight after the SQLite commit, before the files.
+            if (killAt == "commit") vex::Prefs::AfterCommit([](bool) { ::_exit(kKilled); });
+            vex::Prefs::SetInt("GemCount", vex::Prefs::GetInt("GemCount") - 5);
+            Storage::SaveData(Levels{"ArrowTower", 2}, kRecord);
+            if (killAt == "payment") ::_exit(kKilled);
+            purchase.Commit();
+        });
     }
 
     // What the file holds for the journal key right now, through a connection of its own:
@@ -277,24 +284,14 @@ TEST_F(StorageJournalTest, APurchaseIsOneCommitAndItsJournalKeyGoesWithTheNextWr
 // file at the next start. The child dies without any quit handling right after the save.
 TEST_F(StorageJournalTest, APlainSaveWhileTheJournalDropWaitsIsWhatTheNextStartReads) {
     ASSERT_TRUE(Storage::SaveData(Levels{"ArrowTower", 1}, kRecord));
-    vex::Prefs::Close();
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (!vex::Prefs::Open(dir_.path())) ::_exit(3);
+    InKilledChild([] {
         {
             Storage::Transaction purchase;
             vex::Prefs::SetInt("GemCount", 5);
             Storage::SaveData(Levels{"ArrowTower", 2}, kRecord);
         }
         if (!Storage::SaveData(Levels{"ArrowTower", 3}, kRecord)) ::_exit(4);
-        ::_exit(kKilled);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), kKilled);
-    ASSERT_TRUE(vex::Prefs::Open(dir_.path()));
+    });
     EXPECT_EQ(Storage::GetData<Levels>(kRecord), (Levels{"ArrowTower", 3}));
     EXPECT_EQ(FileText("TowerLevelDatas.json"), kLevel3);
 }
